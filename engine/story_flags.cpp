@@ -1,0 +1,35 @@
+#include "engine/story_flags.h"
+
+namespace vortelia {
+
+QString flagFile(Flag flag) {
+    switch (flag) {
+    case Flag::B:
+        return QStringLiteral("engdat\\b.gdf");
+    case Flag::C:
+        return QStringLiteral("engdat\\c.gdf");
+    case Flag::BC:
+        return QStringLiteral("engdat\\bc.gdf");
+    }
+    Q_UNREACHABLE();
+}
+
+void StoryFlags::reload(Flag flag, FlagHolders& holders) const {
+    QString& holder = holders[static_cast<size_t>(flag)];
+    holder.clear();
+    LineReader lines = files_.openLines(flagFile(flag));
+    QString line;
+    while (lines.next(line)) {
+        holder += line;
+        yield_.yield();
+    }
+}
+
+void StoryFlags::write(Flag flag, const QString& value) const { files_.writeLine(flagFile(flag), value); }
+
+void StoryFlags::reset() const {
+    for (Flag flag : {Flag::B, Flag::C, Flag::BC})
+        write(flag, QStringLiteral("0"));
+}
+
+} // namespace vortelia
