@@ -1,0 +1,41 @@
+#pragma once
+// The prologue screen (form IntoEngine): its music, the prologue text, and the begin label.
+
+#include "platform/qt/look.h"
+#include "platform/services.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace vortelia {
+
+class HotSpot;
+
+class IntoEngine : public QWidget {
+    Q_OBJECT
+public:
+    explicit IntoEngine(const Services& services);
+
+    // The opening: "play sound\intoeng.mp3", then "text\into.tf" into the prologue panel line by
+    // line. Throws Failure.
+    void open();
+    QLabel* prologuePanel() const { return panel_; }
+    HotSpot* beginLabel() const { return begin_; }
+
+signals:
+    void beginClicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override { backdrop_.paint(*this); }
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const Services& services_;
+    QLabel* panel_;
+    HotSpot* begin_;
+    QString text_;
+    look::Backdrop backdrop_{QStringLiteral(":/art/prologue_background.svg"), QSize(800, 600)};
+};
+
+} // namespace vortelia
