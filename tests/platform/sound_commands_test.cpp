@@ -1,4 +1,5 @@
 #include "platform/sound_commands.h"
+#include "support/fakes.h"
 #include "support/temp_game.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +7,11 @@
 #include <vector>
 
 using namespace vortelia;
+using vortelia::testing::RecordingSoundBackend;
+using vortelia::testing::RecordingSoundErrors;
 using vortelia::testing::TempGame;
 
 namespace {
-
-class RecordingBackend : public SoundBackend {
-public:
-    QString start(const QString& hostPath) override {
-        calls.push_back("start " + hostPath);
-        return refuse;
-    }
-    void stop(const QString& hostPath) override { calls.push_back("stop " + hostPath); }
-    std::vector<QString> calls;
-    QString refuse;
-};
-
-class RecordingErrors : public SoundErrorReport {
-public:
-    void report(const QString& command, const QString&) override { commands.push_back(command); }
-    std::vector<QString> commands;
-};
 
 class SoundCommandsTest : public ::testing::Test {
 protected:
@@ -37,8 +23,8 @@ protected:
 
     TempGame game;
     GameDirectory files{game.root()};
-    RecordingBackend backend;
-    RecordingErrors errors;
+    RecordingSoundBackend backend;
+    RecordingSoundErrors errors;
     SoundCommands sounds{files, backend, errors};
 };
 
@@ -101,4 +87,88 @@ TEST_F(SoundCommandsTest, PlaybackThatFailsLaterIsReportedOnceAndReleased) {
     EXPECT_FALSE(sounds.isOpen(QStringLiteral("sound\\menu.mp3")));
     sounds.execute(QStringLiteral("play sound\\menu.mp3"));
     EXPECT_EQ(backend.calls.back(), "start " + host("sound\\menu.mp3"));
+}
+
+// Before the sound system has started, commands wait; at its start they run as they would have.
+TEST_F(SoundCommandsTest, CommandsWaitInOrderUntilTheSoundSystemStarts) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> commands;
+        std::vector<const char*> started; // game paths, in order
+        std::vector<const char*> failed;  // commands reported, in order
+    } cases[] = {
+        {"order is kept",
+         {"play sound\\into.mp3", "play sound\\menu.mp3"},
+         {"sound\\into.mp3", "sound\\menu.mp3"},
+         {}},
+        {"close cancels the waiting play", {"play sound\\menu.mp3", "close sound\\menu.mp3"}, {}, {}},
+        {"a play after the cancelled one stays",
+         {"play sound\\into.mp3", "play sound\\menu.mp3", "close sound\\menu.mp3", "play sound\\menu.mp3"},
+         {"sound\\into.mp3", "sound\\menu.mp3"},
+         {}},
+        {"close cancels only its own sound",
+         {"play sound\\into.mp3", "play sound\\menu.mp3", "close sound\\into.mp3"},
+         {"sound\\menu.mp3"},
+         {}},
+        {"a repeated play starts one copy",
+         {"play sound\\menu.mp3", "play sound\\menu.mp3"},
+         {"sound\\menu.mp3"},
+         {}},
+        {"close of a sound never played fails as it would",
+         {"close sound\\menu.mp3", "play sound\\menu.mp3"},
+         {"sound\\menu.mp3"},
+         {"close sound\\menu.mp3"}},
+        {"a second close finds nothing to cancel",
+         {"play sound\\menu.mp3", "close sound\\menu.mp3", "close sound\\menu.mp3"},
+         {},
+         {"close sound\\menu.mp3"}},
+        {"failures are told in order",
+         {"rewind sound\\menu.mp3", "play sound\\gone.mp3", "play sound\\into.mp3"},
+         {"sound\\into.mp3"},
+         {"rewind sound\\menu.mp3", "play sound\\gone.mp3"}},
+        {"a cancelled play of a missing file is no failure",
+         {"play sound\\gone.mp3", "close sound\\gone.mp3"},
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSoundBackend later;
+        RecordingSoundErrors told;
+        SoundCommands waiting(files, told);
+        for (const char* command : c.commands)
+            waiting.execute(QLatin1String(command));
+        EXPECT_TRUE(told.commands.empty()) << "nothing is told before the start";
+        EXPECT_FALSE(waiting.attached());
+
+        waiting.attach(later);
+        EXPECT_TRUE(waiting.attached());
+        std::vector<QString> started, failed;
+        for (const char* path : c.started)
+            started.push_back("start " + host(path));
+        for (const char* command : c.failed)
+            failed.push_back(QLatin1String(command));
+        EXPECT_EQ(later.calls, started);
+        EXPECT_EQ(told.commands, failed);
+
+        // From now on a command runs at once.
+        waiting.execute(QStringLiteral("play sound\\menu.mp3"));
+        EXPECT_TRUE(waiting.isOpen(QStringLiteral("sound\\menu.mp3")));
+    }
+}
+
+TEST_F(SoundCommandsTest, CommandsSentWhileAFailureIsShownQueueBehindTheWaitingOnes) {
+    SoundCommands waiting(files, errors);
+    waiting.execute(QStringLiteral("play sound\\gone.mp3"));
+    waiting.execute(QStringLiteral("play sound\\menu.mp3"));
+    // The failure box lets the splash timer run, whose menu sends its own commands.
+    errors.onReport = [&](const QString&) {
+        waiting.execute(QStringLiteral("close sound\\menu.mp3"));
+        waiting.execute(QStringLiteral("play sound\\into.mp3"));
+    };
+    waiting.attach(backend);
+    EXPECT_EQ(errors.commands, std::vector<QString>{"play sound\\gone.mp3"});
+    // The close cancelled the play that was still waiting.
+    EXPECT_EQ(backend.calls, std::vector<QString>{"start " + host("sound\\into.mp3")});
+    EXPECT_FALSE(waiting.isOpen(QStringLiteral("sound\\menu.mp3")));
 }
