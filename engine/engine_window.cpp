@@ -8,6 +8,7 @@
 #include "session/closing.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +223,14 @@ void Engine::keyPressEvent(QKeyEvent* event) {
 // then run: the answer box is the one control that takes the focus, and it keeps it.
 bool Engine::focusNextPrevChild(bool) {
     return true;
+}
+
+void Engine::hideEvent(QHideEvent* event) {
+    // Hidden by the game, not minimised: the pictures are not needed until the window shows again.
+    if (!event->spontaneous()) {
+        backdrop_.release();
+        place_.release();
+    }
 }
 
 void Engine::closeEvent(QCloseEvent* event) {

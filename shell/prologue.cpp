@@ -7,6 +7,7 @@
 #include "session/closing.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -56,6 +57,12 @@ void IntoEngine::paintEvent(QPaintEvent*) {
         QPolygonF({{face.left() - 20, y - 8.5}, {face.left() - 11, y}, {face.left() - 20, y + 8.5}}));
     painter.drawPolyline(
         QPolygonF({{face.right() + 20, y - 8.5}, {face.right() + 11, y}, {face.right() + 20, y + 8.5}}));
+}
+
+void IntoEngine::hideEvent(QHideEvent* event) {
+    // Hidden by the game, not minimised: the picture is not needed until the window shows again.
+    if (!event->spontaneous())
+        backdrop_.release();
 }
 
 void IntoEngine::closeEvent(QCloseEvent* event) {

@@ -44,8 +44,11 @@ template <typename Steps, typename Final> void guarded(Steps&& steps, Final&& fi
 }
 
 void hide(QWidget* window) {
-    if (window)
-        window->hide();
+    if (!window)
+        return;
+    window->hide();
+    // A hidden screen may stay hidden for the rest of the game; it keeps no memory of its size.
+    look::releaseHidden(*window);
 }
 
 // Creates the window on first use (centred and wired by setup), shows it, and then runs its

@@ -134,6 +134,20 @@ void setupWindow(QWidget& window, const QString& title, QSize clientSize) {
     window.setFixedSize(clientSize);
 }
 
+namespace {
+// QWidget::destroy() is what frees a top-level's backing store; it is protected, and reached
+// through a member pointer named in a derived class.
+struct WindowRelease : QWidget {
+    static constexpr auto destroyNative = &WindowRelease::destroy;
+};
+} // namespace
+
+void releaseHidden(QWidget& window) {
+    if (window.isVisible() || !window.isWindow() || !window.testAttribute(Qt::WA_WState_Created))
+        return;
+    (window.*WindowRelease::destroyNative)(true, true);
+}
+
 QPoint centredFramePosition(const QRect& available, QSize clientSize, const QMargins& frame) {
     const QSize whole = clientSize.grownBy(frame);
     return {available.x() + (available.width() - whole.width()) / 2,

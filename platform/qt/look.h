@@ -53,6 +53,9 @@ public:
     // Another picture of the same size; rendered on the next paint.
     void setResource(const QString& resource);
     const QString& resource() const { return resource_; }
+    // Forgets the rendered picture of a window that is hidden for good; the next paint renders
+    // it again.
+    void release() { pixmap_ = QPixmap(); }
 
 private:
     QString resource_;
@@ -71,6 +74,9 @@ void setupWindow(QWidget& window, const QString& title, QSize clientSize);
 // Centres a window's whole frame on its screen's available area, now and again once the window
 // manager has put its frame around it (the frame is unknown before the window is first shown).
 void centre(QWidget& window);
+// Gives back the window-system resources of a hidden top-level window: its native window and the
+// backing store of its size. Showing the window again makes new ones.
+void releaseHidden(QWidget& window);
 // Where a window's frame goes so that the frame, of the client size and frame margins given,
 // is centred on the available area.
 QPoint centredFramePosition(const QRect& available, QSize clientSize, const QMargins& frame);

@@ -2,31 +2,71 @@
 
 #include "platform/qt/qt_host.h"
 
+#include "platform/mp3_decoder.h"
+
 #include <QAudioDevice>
-#include <QAudioOutput>
+#include <QAudioFormat>
+#include <QAudioSink>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vortelia {
 
 namespace {
-// The media layer starts by then even if no window was painted (a window never exposed); long
+// The sound system starts by then even if no window was painted (a window never exposed); long
 // enough that a slow first paint on a busy machine still comes first.
 constexpr int kLatestStartMs = 5000;
 } // namespace
 
-class QtSoundBackend::Player : public QObject {
+// One open sound: the decoder as the device that the audio sink pulls from.
+class QtSoundBackend::Player : public QIODevice {
 public:
-    explicit Player(QObject* parent) : QObject(parent) { player.setAudioOutput(&output); }
-    QMediaPlayer player;
-    QAudioOutput output;
+    Player(std::unique_ptr<Mp3Decoder> decoder, QObject* parent)
+        : QIODevice(parent), decoder_(std::move(decoder)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QAudioFormat format;
+        format.setSampleRate(decoder_->sampleRate());
+        format.setChannelCount(decoder_->channels());
+        format.setSampleFormat(QAudioFormat::Int16);
+        sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format, this);
+        sink->setBufferSize(format.bytesForDuration(kBufferUs));
+    }
+    ~Player() override {
+        // The sink first, while the device it pulls from is still whole.
+        sink->stop();
+        delete sink;
+    }
+    const Mp3Decoder& decoder() const { return *decoder_; }
+    // How long the sink still plays what it already took, with a margin.
+    int restMs() const {
+        const qint64 takenUs =
+            decoder_->decodedBytes() / decoder_->bytesPerFrame() * 1'000'000 / decoder_->sampleRate();
+        return static_cast<int>(
+            std::clamp<qint64>((takenUs - sink->processedUSecs()) / 1000 + 250, 0, 10'000));
+    }
+
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return decoder_->atEnd(); }
+    qint64 bytesAvailable() const override { return decoder_->atEnd() ? 0 : kBufferBytesHint; }
+
+    QAudioSink* sink = nullptr;
+
+protected:
+    qint64 readData(char* data, qint64 max) override { return decoder_->read(data, max); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // The sink keeps about a second ahead: the decoder runs on the event loop's thread, which a
+    // screen's first show may hold for a moment.
+    static constexpr qint64 kBufferUs = 2'000'000;
+    static constexpr qint64 kBufferBytesHint = 64 * 1024;
+    std::unique_ptr<Mp3Decoder> decoder_;
 };
 
 QtSoundBackend::QtSoundBackend() : hasOutput_(!QMediaDevices::audioOutputs().isEmpty()) {
@@ -34,36 +74,67 @@ QtSoundBackend::QtSoundBackend() : hasOutput_(!QMediaDevices::audioOutputs().isE
         std::fprintf(stderr, "Миры \"Vortelia\": no sound device, the music stays silent\n");
 }
 
-QtSoundBackend::~QtSoundBackend() = default;
+QtSoundBackend::~QtSoundBackend() {
+    // A sink that still plays must be stopped before it goes: the audio system may otherwise
+    // call back into a stream that is already gone.
+    while (!players_.empty()) {
+        Player* p = players_.begin()->second;
+        players_.erase(players_.begin());
+        p->sink->stop();
+        delete p;
+    }
+}
 
 QString QtSoundBackend::start(const QString& hostPath) {
     if (!hasOutput_)
         return {};
-    auto* p = new Player(this);
-    // Queued: the media layer emits this from deep inside the player, which must not be stopped,
-    // freed or kept waiting behind a message box there. The player is the context, so a failure of
-    // a player already released is dropped.
+    QString error;
+    auto decoder = Mp3Decoder::open(hostPath, error);
+    if (!decoder)
+        return error;
+    auto* p = new Player(std::move(decoder), this);
+    // Queued: a handler may stop the sound and show a box, which must not happen inside the
+    // sink's own signal. The player is the context, so news of a player already released is dropped.
     connect(
-        &p->player, &QMediaPlayer::errorOccurred, p,
-        [this, p, hostPath](QMediaPlayer::Error, const QString& reason) {
+        p->sink, &QAudioSink::stateChanged, p,
+        [this, p, hostPath](QAudio::State state) {
             const auto it = players_.find(hostPath);
-            if (it != players_.end() && it->second == p)
+            if (it == players_.end() || it->second != p)
+                return;
+            if (const QString reason = sinkFailure(p->sink->error()); !reason.isEmpty()) {
                 emit failed(hostPath, reason);
-        },
-        Qt::QueuedConnection);
-    // A sound that has played to its end stays open for the game, but its player goes: an idle
-    // media pipeline still wakes the process several times a second.
-    connect(
-        &p->player, &QMediaPlayer::mediaStatusChanged, p,
-        [this, p, hostPath](QMediaPlayer::MediaStatus status) {
-            const auto it = players_.find(hostPath);
-            if (status == QMediaPlayer::EndOfMedia && it != players_.end() && it->second == p)
-                release(it);
+            } else if (state == QAudio::IdleState && p->atEnd()) {
+                if (!p->decoder().error().isEmpty()) {
+                    emit failed(hostPath, p->decoder().error());
+                    return;
+                }
+                // The music has ended: the sound stays open for the game, but its player goes once
+                // the sink has played what it holds, so that nothing wakes the process any more.
+                QTimer::singleShot(p->restMs(), p, [this, p, hostPath] {
+                    const auto open = players_.find(hostPath);
+                    if (open != players_.end() && open->second == p)
+                        release(open);
+                });
+            }
         },
         Qt::QueuedConnection);
     players_[hostPath] = p;
-    p->player.setSource(QUrl::fromLocalFile(hostPath));
-    p->player.play();
+    p->sink->start(p);
+    return {};
+}
+
+QString QtSoundBackend::sinkFailure(QAudio::Error error) {
+    switch (error) {
+    case QAudio::OpenError:
+        return QStringLiteral("звуковое устройство не открывается");
+    case QAudio::IOError:
+        return QStringLiteral("ошибка вывода звука");
+    case QAudio::FatalError:
+        return QStringLiteral("звуковое устройство недоступно");
+    case QAudio::NoError:
+    case QAudio::UnderrunError:
+        break;
+    }
     return {};
 }
 
@@ -76,9 +147,9 @@ void QtSoundBackend::stop(const QString& hostPath) {
 void QtSoundBackend::release(std::map<QString, Player*>::iterator it) {
     Player* p = it->second;
     players_.erase(it);
-    p->player.stop();
+    p->sink->stop();
     // Freed by the event loop that runs now, not by one a message box opens meanwhile, so a player
-    // is never freed while the media layer is still inside it.
+    // is never freed while the sink is still inside it.
     p->deleteLater();
 }
 
@@ -107,7 +178,7 @@ void QtSoundService::startNow() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
     // The painted frame may still wait in the window system's output buffer, which the event loop
-    // flushes only before it sleeps: send it now, before the media layer holds the thread.
+    // flushes only before it sleeps: send it now, before the sound system holds the thread.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::sync();
     backend_ = std::make_unique<QtSoundBackend>();

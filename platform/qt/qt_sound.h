@@ -1,10 +1,13 @@
 #pragma once
-// Sound playback on Qt Multimedia: one media player per open sound, and message boxes for
-// commands that fail. The media layer is started only once the first window has been painted,
-// since starting it takes a noticeable moment; commands wait for it in order.
+// Sound playback: one player per open sound, an MP3 decoder streaming into a Qt Multimedia audio
+// sink (no media framework, which would cost its start-up time and memory), and message boxes
+// for commands that fail. The sound system is started only once the first window has been
+// painted, since connecting to the sound server takes a noticeable moment; commands wait for it
+// in order.
 
 #include "platform/sound_commands.h"
 
+#include <QAudio>
 #include <QObject>
 #include <QTimer>
 
@@ -23,6 +26,8 @@ public:
     void stop(const QString& hostPath) override;
     // Whether a sound device exists; without one every sound plays silently.
     bool hasOutput() const { return hasOutput_; }
+    // Whether the sound still has a player: it goes once the music has played out, or on stop.
+    bool playing(const QString& hostPath) const { return players_.contains(hostPath); }
 
 signals:
     // A player failed after it started. Emitted from the event loop, never from inside the
@@ -33,6 +38,8 @@ private:
     class Player;
     // Stops the player and frees it once control is back in the event loop.
     void release(std::map<QString, Player*>::iterator it);
+    // The player's words for a sink that failed; empty for none.
+    static QString sinkFailure(QAudio::Error error);
 
     std::map<QString, Player*> players_; // children of this backend
     bool hasOutput_ = false;
@@ -47,13 +54,13 @@ public:
 class QtSoundService : public QObject, public SoundService {
     Q_OBJECT
 public:
-    // Starts the media layer soon after the first window of the application is painted, or after
+    // Starts the sound system soon after the first window of the application is painted, or after
     // five seconds at the latest; commands sent before then wait.
     explicit QtSoundService(const GameDirectory& files);
     ~QtSoundService() override;
 
     void execute(const QString& command) override { commands_.execute(command); }
-    // Starts the media layer now, if not yet started, and carries out the waiting commands.
+    // Starts the sound system now, if not yet started, and carries out the waiting commands.
     void startNow();
     bool started() const { return backend_ != nullptr; }
 

@@ -1,4 +1,4 @@
-// The sound service on Qt waits with the media layer until the first window has been painted.
+// The sound service on Qt waits with the sound system until the first window has been painted.
 
 #include "platform/qt/qt_sound.h"
 #include "support/temp_game.h"
@@ -13,7 +13,7 @@ using vortelia::testing::TempGame;
 
 namespace {
 
-// Notes whether the media layer had started when the window was first painted.
+// Notes whether the sound system had started when the window was first painted.
 class Window : public QWidget {
 public:
     explicit Window(const QtSoundService& sound) : sound_(sound) { resize(200, 100); }
