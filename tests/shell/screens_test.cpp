@@ -61,6 +61,21 @@ TEST_F(ScreensTest, GameOverSwitchHidesTheQuestShowsTheGameOverScreenAndClosesTh
     EXPECT_EQ(screens.quest()->scene().story, story); // the quest keeps its scene
 }
 
+// A screen the game hides gives back its native window and backing store; shown again, it looks
+// the same as before.
+TEST_F(ScreensTest, TheHiddenQuestScreenGivesBackItsWindowAndLooksTheSameWhenShownAgain) {
+    screens.showQuest();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screens.engine()));
+    const QImage before = screens.engine()->grab().toImage();
+    screens.gameOverSwitch();
+    EXPECT_FALSE(screens.engine()->testAttribute(Qt::WA_WState_Created));
+    EXPECT_EQ(screens.engine()->windowHandle(), nullptr);
+
+    screens.engine()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screens.engine()));
+    EXPECT_EQ(screens.engine()->grab().toImage(), before);
+}
+
 TEST_F(ScreensTest, ClosingTheGameOverScreenResetsTheFlagsRestoresTheArrowAndEnds) {
     f.game.writeBytes(QStringLiteral("engdat\\c.gdf"), "1\r\n");
     f.game.writeBytes(QStringLiteral("cursor\\cur.cgf"), "x");
