@@ -1,5 +1,7 @@
 #include "platform/qt/look.h"
 
+#include "platform/qt/svg_render.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -8,7 +10,6 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QSvgRenderer>
 
 namespace vortelia::look {
 
@@ -76,13 +77,18 @@ QIcon programIcon() {
 }
 
 QPixmap picture(const QString& resource, QSize size, qreal devicePixelRatio) {
-    QSvgRenderer renderer(resource);
-    QPixmap pixmap(size * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
+    // The build pre-renders every picture at its own size for ratios 1 and 2. Read as an image,
+    // not as a pixmap, which would also keep it in the pixmap cache.
+    for (const int ratio : {1, 2}) {
+        if (devicePixelRatio != ratio)
+            continue;
+        QImage image(preRenderedName(resource, ratio));
+        if (image.size() == size * ratio) {
+            image.setDevicePixelRatio(ratio);
+            return QPixmap::fromImage(std::move(image));
+        }
+    }
+    return QPixmap::fromImage(renderSvg(resource, size, devicePixelRatio));
 }
 
 void Backdrop::paint(QWidget& window) {

@@ -1,10 +1,68 @@
-// Centring a window by its whole frame.
+// Centring a window by its whole frame, and the pictures the build pre-renders.
 
 #include "platform/qt/look.h"
+#include "platform/qt/svg_render.h"
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cstdlib>
+
 using namespace vortelia;
+
+namespace {
+
+// The largest difference of any colour or alpha channel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            // A pixel the alpha hides has no colour worth comparing.
+            const bool seen = qAlpha(p[col]) > 8 || qAlpha(q[col]) > 8;
+            if (seen) {
+                largest = std::max({largest, std::abs(qRed(p[col]) - qRed(q[col])),
+                                    std::abs(qGreen(p[col]) - qGreen(q[col])),
+                                    std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            }
+            largest = std::max(largest, std::abs(qAlpha(p[col]) - qAlpha(q[col])));
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// Every picture comes pre-rendered for ratios 1 and 2, and shows what drawing its SVG shows; any
+// other ratio draws the SVG.
+TEST(Pictures, PreRenderedPicturesMatchTheirSvgAndOtherRatiosDrawIt) {
+    int pictures = 0;
+    for (QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("*.svg")}); it.hasNext();) {
+        const QString svg = it.next();
+        SCOPED_TRACE(svg.toStdString());
+        const QSize size = QSvgRenderer(svg).defaultSize();
+        for (const qreal ratio : {1.0, 2.0, 1.5}) {
+            if (ratio != 1.5) {
+                const QImage file(preRenderedName(svg, static_cast<int>(ratio)));
+                EXPECT_EQ(file.size(), size * ratio) << "pre-rendered for " << ratio;
+            }
+            const QImage shown = look::picture(svg, size, ratio).toImage();
+            const QImage drawn = renderSvg(svg, size, ratio);
+            ASSERT_EQ(shown.size(), drawn.size()) << ratio;
+            EXPECT_EQ(shown.devicePixelRatio(), ratio);
+            // Storing premultiplied pixels as PNG may round a channel by one or two.
+            EXPECT_LE(largestDifference(shown, drawn), 2) << ratio;
+        }
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 20);
+}
 
 TEST(Centring, TheWholeFrameIsCentredOnTheAvailableArea) {
     const struct {
