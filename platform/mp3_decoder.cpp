@@ -2,6 +2,8 @@
 
 #include "platform/failure.h"
 
+#include <QFile>
+
 #include <mpg123.h>
 
 #include <cerrno>
@@ -22,18 +24,23 @@ struct Mp3Decoder::Handle {
 };
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString& hostPath, QString& error) {
+    auto file = std::make_unique<QFile>(hostPath);
+    if (!file->open(QIODevice::ReadOnly)) {
+        error = file->error() == QFileDevice::PermissionsError ? failureReason(EACCES)
+                : !file->exists()                              ? failureReason(ENOENT)
+                                                               : file->errorString();
+        return nullptr;
+    }
+    return open(std::move(file), error);
+}
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, QString& error) {
     // A no-op since libmpg123 1.27, needed before it; safe to repeat.
     static const int initialised = mpg123_init();
     (void)initialised;
 
     std::unique_ptr<Mp3Decoder> d(new Mp3Decoder);
-    d->file_.setFileName(hostPath);
-    if (!d->file_.open(QIODevice::ReadOnly)) {
-        error = d->file_.error() == QFileDevice::PermissionsError ? failureReason(EACCES)
-                : !d->file_.exists()                              ? failureReason(ENOENT)
-                                                                  : d->file_.errorString();
-        return nullptr;
-    }
+    d->device_ = std::move(device);
     int code = MPG123_OK;
     d->handle_ = std::make_unique<Handle>();
     d->handle_->h = mpg123_new(nullptr, &code);
@@ -87,9 +94,9 @@ Mp3Decoder::~Mp3Decoder() = default;
 
 bool Mp3Decoder::feed() {
     char chunk[kChunk];
-    const qint64 n = file_.read(chunk, kChunk);
+    const qint64 n = device_->read(chunk, kChunk);
     if (n < 0) {
-        error_ = QStringLiteral("ошибка чтения: %1").arg(file_.errorString());
+        error_ = QStringLiteral("ошибка чтения: %1").arg(device_->errorString());
         return false;
     }
     if (n == 0)

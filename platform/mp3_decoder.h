@@ -2,7 +2,7 @@
 // Streams an MP3 file as 16-bit PCM, a piece at a time, so that a long track never sits in memory
 // whole. Decoding is done by libmpg123; the file is read through Qt, in bounded chunks.
 
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 
 #include <memory>
@@ -15,6 +15,8 @@ public:
     // channel count. Returns null and sets error (in Russian, with the library's own words where
     // it has some) when the file cannot be read or holds no MP3 frame near its start.
     static std::unique_ptr<Mp3Decoder> open(const QString& hostPath, QString& error);
+    // The same on an open device (a file, or bytes in memory).
+    static std::unique_ptr<Mp3Decoder> open(std::unique_ptr<QIODevice> device, QString& error);
     ~Mp3Decoder();
     Mp3Decoder(const Mp3Decoder&) = delete;
     Mp3Decoder& operator=(const Mp3Decoder&) = delete;
@@ -47,7 +49,7 @@ private:
 
     struct Handle;
     std::unique_ptr<Handle> handle_;
-    QFile file_;
+    std::unique_ptr<QIODevice> device_;
     qint64 fed_ = 0;
     qint64 decoded_ = 0;
     long rate_ = 0;
