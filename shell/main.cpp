@@ -3,6 +3,7 @@
 
 #include "platform/arrow_cursor.h"
 #include "platform/program_info.h"
+#include "platform/qt/after_first_paint.h"
 #include "platform/qt/look.h"
 #include "platform/qt/qt_cursor_system.h"
 #include "platform/qt/qt_host.h"
@@ -20,13 +21,16 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     applyProgramInfo(app, QStringLiteral("game"));
     app.setQuitOnLastWindowClosed(false); // the game ends through its own closing sequences
-    look::loadFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")));
     look::apply(app);
 
     const GameDirectory files(QDir::currentPath());
     QtProgram program;
     QtUiYield yield(program);
     QtSoundService sound(files);
+    // The splash shows no text: the fonts are read once it is on screen, long before the menu.
+    const AfterFirstPaint fonts([] {
+        look::loadFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")));
+    });
     QtCursorSystem cursors;
     ArrowCursor arrow(cursors, QCoreApplication::applicationDirPath());
     MessageBoxFailureReport report;

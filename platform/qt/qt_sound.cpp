@@ -1,17 +1,13 @@
 #include "platform/qt/qt_sound.h"
 
-#include "platform/qt/qt_host.h"
-
 #include "platform/mp3_decoder.h"
+#include "platform/qt/qt_host.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QMediaDevices>
-#include <QWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -158,43 +154,16 @@ void MessageBoxSoundErrors::report(const QString& command, const QString& reason
                QStringLiteral("Звуковая команда не выполнена:\n%1\n\n%2").arg(command, reason));
 }
 
-QtSoundService::QtSoundService(const GameDirectory& files) : commands_(files, errors_) {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
-    latest_.setSingleShot(true);
-    connect(&latest_, &QTimer::timeout, this, &QtSoundService::startNow);
-    latest_.start(kLatestStartMs);
-}
+QtSoundService::QtSoundService(const GameDirectory& files)
+    : commands_(files, errors_), start_([this] { startBackend(); }, kLatestStartMs) {}
 
-QtSoundService::~QtSoundService() {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
-}
+QtSoundService::~QtSoundService() = default;
 
-void QtSoundService::startNow() {
-    if (backend_)
-        return;
-    latest_.stop();
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->removeEventFilter(this);
-    // The painted frame may still wait in the window system's output buffer, which the event loop
-    // flushes only before it sleeps: send it now, before the sound system holds the thread.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::sync();
+void QtSoundService::startBackend() {
     backend_ = std::make_unique<QtSoundBackend>();
     connect(backend_.get(), &QtSoundBackend::failed, this,
             [this](const QString& path, const QString& reason) { commands_.playbackFailed(path, reason); });
     commands_.attach(*backend_);
-}
-
-bool QtSoundService::eventFilter(QObject* watched, QEvent* event) {
-    // The first paint of a window: start once the event loop is back, after the frame is flushed.
-    if (!backend_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow()) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        latest_.start(0);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vortelia

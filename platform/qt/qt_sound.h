@@ -5,11 +5,11 @@
 // painted, since connecting to the sound server takes a noticeable moment; commands wait for it
 // in order.
 
+#include "platform/qt/after_first_paint.h"
 #include "platform/sound_commands.h"
 
 #include <QAudio>
 #include <QObject>
-#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -61,17 +61,16 @@ public:
 
     void execute(const QString& command) override { commands_.execute(command); }
     // Starts the sound system now, if not yet started, and carries out the waiting commands.
-    void startNow();
+    void startNow() { start_.runNow(); }
     bool started() const { return backend_ != nullptr; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void startBackend();
+
     MessageBoxSoundErrors errors_;
     SoundCommands commands_;
     std::unique_ptr<QtSoundBackend> backend_;
-    QTimer latest_;
+    AfterFirstPaint start_;
 };
 
 } // namespace vortelia
