@@ -9,6 +9,7 @@
 #include "platform/qt/look.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/text_pane.h"
+#include "support/bench_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,22 +25,10 @@
 #include <set>
 
 using namespace vortelia;
+using vortelia::testing::NoCursor;
+using vortelia::testing::Silent;
 
 namespace {
-
-struct Silent : SoundService, QuestExits, FailureReport {
-    void execute(const QString&) override {}
-    void gameOverSwitch() override {}
-    void openConsole() override {}
-    void report(const Failure&) override {}
-};
-
-class NoCursor : public CursorSystem {
-    CursorHandle loadFromFile(const QString&) override { return 0; }
-    CursorHandle current() override { return 1; }
-    CursorHandle copy(CursorHandle) override { return 2; }
-    void setArrow(CursorHandle) override {}
-};
 
 class NoYield : public UiYield {
     void yield() override {}

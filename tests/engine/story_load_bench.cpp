@@ -6,6 +6,7 @@
 #include "platform/qt/look.h"
 #include "platform/qt/qt_host.h"
 #include "platform/windows1251.h"
+#include "support/bench_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,22 +15,10 @@
 #include <QTemporaryDir>
 
 using namespace vortelia;
+using vortelia::testing::NoCursor;
+using vortelia::testing::Silent;
 
 namespace {
-
-struct Silent : SoundService, QuestExits, FailureReport {
-    void execute(const QString&) override {}
-    void gameOverSwitch() override {}
-    void openConsole() override {}
-    void report(const Failure&) override {}
-};
-
-class NoCursor : public CursorSystem {
-    CursorHandle loadFromFile(const QString&) override { return 0; }
-    CursorHandle current() override { return 1; }
-    CursorHandle copy(CursorHandle) override { return 2; }
-    void setArrow(CursorHandle) override {}
-};
 
 void LoadStoryText(benchmark::State& state) {
     const auto lines = static_cast<int>(state.range(0));
