@@ -63,6 +63,15 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, 
         return nullptr;
     }
 
+    // A tag before the music (ID3v2, often with a picture in it) does not count against the search.
+    qint64 limit = searchLimit;
+    if (const QByteArray head = d->device_->peek(10); head.size() == 10 && head.startsWith("ID3")) {
+        const auto byte = [&](int i) {
+            return static_cast<qint64>(static_cast<unsigned char>(head[i]) & 0x7f);
+        };
+        const bool footer = (static_cast<unsigned char>(head[5]) & 0x10) != 0;
+        limit += 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) + (footer ? 10 : 0);
+    }
     // Up to the first frame: it tells the format. Nothing is decoded yet.
     for (;;) {
         size_t done = 0;
@@ -70,7 +79,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, 
         if (code == MPG123_NEW_FORMAT)
             break;
         if (code == MPG123_NEED_MORE) {
-            if (d->fed_ >= searchLimit || !d->feed()) {
+            if (d->fed_ >= limit || !d->feed()) {
                 error = d->error_.isEmpty() ? QStringLiteral("это не звук MP3") : d->error_;
                 return nullptr;
             }

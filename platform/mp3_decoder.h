@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace vortelia {
@@ -36,7 +37,7 @@ public:
     // Bytes handed out by read() so far.
     qint64 decodedBytes() const { return decoded_; }
 
-    // How far into a file the first frame must start.
+    // How far into a file, after its tag, the first frame must start.
     static constexpr qint64 searchLimit = 256 * 1024;
 
 private:
@@ -54,7 +55,7 @@ private:
     qint64 decoded_ = 0;
     long rate_ = 0;
     int channels_ = 0;
-    bool ended_ = false;
+    std::atomic<bool> ended_ = false; // also read from the audio system's thread
     QString error_;
 };
 

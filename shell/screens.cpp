@@ -10,6 +10,8 @@
 #include "shell/prologue.h"
 #include "shell/splash.h"
 
+#include <QTimer>
+
 namespace vortelia {
 namespace {
 
@@ -48,7 +50,11 @@ void hide(QWidget* window) {
         return;
     window->hide();
     // A hidden screen may stay hidden for the rest of the game; it keeps no memory of its size.
-    look::releaseHidden(*window);
+    // Given back once the event loop is back, since the event that hid it may still be on its way.
+    QTimer::singleShot(0, window, [window] {
+        if (!window->isVisible())
+            look::releaseHidden(*window);
+    });
 }
 
 // Creates the window on first use (centred and wired by setup), shows it, and then runs its

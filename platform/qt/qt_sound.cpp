@@ -6,11 +6,14 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace vortelia {
 
@@ -34,35 +37,60 @@ public:
         sink->setBufferSize(format.bytesForDuration(kBufferUs));
     }
     ~Player() override {
-        // The sink first, while the device it pulls from is still whole.
+        // The sink first, while the device it pulls from is still whole; its news no longer matters.
+        sink->disconnect();
         sink->stop();
         delete sink;
     }
     const Mp3Decoder& decoder() const { return *decoder_; }
-    // How long the sink still plays what it already took, with a margin.
-    int restMs() const {
-        const qint64 takenUs =
-            decoder_->decodedBytes() / decoder_->bytesPerFrame() * 1'000'000 / decoder_->sampleRate();
-        return static_cast<int>(
-            std::clamp<qint64>((takenUs - sink->processedUSecs()) / 1000 + 250, 0, 10'000));
+    // How long until the last note has been heard: the music's length and its silent tail since the
+    // sink started. The sink's own clock counts what the sound server took, which runs ahead.
+    qint64 restMs() const {
+        const qint64 musicMs =
+            decoder_->decodedBytes() / decoder_->bytesPerFrame() * 1000 / decoder_->sampleRate();
+        return std::max<qint64>(musicMs + kTailUs / 1000 - started.elapsed(), 0);
     }
 
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return decoder_->atEnd(); }
-    qint64 bytesAvailable() const override { return decoder_->atEnd() ? 0 : kBufferBytesHint; }
+    // Also asked from the audio system's own thread.
+    bool atEnd() const override { return decoder_->atEnd() && silenceLeft_ == 0; }
+    qint64 bytesAvailable() const override { return atEnd() ? 0 : kBytesHint; }
 
     QAudioSink* sink = nullptr;
+    QElapsedTimer started;
 
 protected:
-    qint64 readData(char* data, qint64 max) override { return decoder_->read(data, max); }
+    qint64 readData(char* data, qint64 max) override {
+        if (!decoder_->atEnd()) {
+            const qint64 n = decoder_->read(data, max);
+            if (n > 0 || !decoder_->atEnd())
+                return n;
+            // The music has ended. A silent tail follows, so that what is still queued when the
+            // player goes is silence; a sound shorter than the buffer the sound server fills before
+            // it starts to play is made up to it, or it would never start.
+            if (decoder_->error().isEmpty()) {
+                const QAudioFormat format = sink->format();
+                const qint64 silence =
+                    std::max<qint64>(format.bytesForDuration(kTailUs),
+                                     format.bytesForDuration(kBufferUs) - decoder_->decodedBytes());
+                silenceLeft_ = silence - silence % decoder_->bytesPerFrame();
+            }
+        }
+        const qint64 n = std::min<qint64>(silenceLeft_, max - max % decoder_->bytesPerFrame());
+        std::memset(data, 0, static_cast<size_t>(n));
+        silenceLeft_ -= n;
+        return n;
+    }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    // The sink keeps about a second ahead: the decoder runs on the event loop's thread, which a
-    // screen's first show may hold for a moment.
+    // The sink asks for two seconds ahead (PulseAudio grants about one): the decoder runs on the
+    // event loop's thread, which a screen's first show may hold for a moment.
     static constexpr qint64 kBufferUs = 2'000'000;
-    static constexpr qint64 kBufferBytesHint = 64 * 1024;
+    static constexpr qint64 kTailUs = 500'000;
+    static constexpr qint64 kBytesHint = 16 * 1024;
     std::unique_ptr<Mp3Decoder> decoder_;
+    std::atomic<qint64> silenceLeft_ = 0;
 };
 
 QtSoundBackend::QtSoundBackend() : hasOutput_(!QMediaDevices::audioOutputs().isEmpty()) {
@@ -72,11 +100,12 @@ QtSoundBackend::QtSoundBackend() : hasOutput_(!QMediaDevices::audioOutputs().isE
 
 QtSoundBackend::~QtSoundBackend() {
     // A sink that still plays must be stopped before it goes: the audio system may otherwise
-    // call back into a stream that is already gone.
+    // call back into a stream that is already gone. Freeing a sink lets queued events run, so
+    // nothing is told of the players any more.
+    blockSignals(true);
     while (!players_.empty()) {
         Player* p = players_.begin()->second;
         players_.erase(players_.begin());
-        p->sink->stop();
         delete p;
     }
 }
@@ -105,7 +134,7 @@ QString QtSoundBackend::start(const QString& hostPath) {
                     return;
                 }
                 // The music has ended: the sound stays open for the game, but its player goes once
-                // the sink has played what it holds, so that nothing wakes the process any more.
+                // the last note has been heard, so that nothing wakes the process any more.
                 QTimer::singleShot(p->restMs(), p, [this, p, hostPath] {
                     const auto open = players_.find(hostPath);
                     if (open != players_.end() && open->second == p)
@@ -115,6 +144,7 @@ QString QtSoundBackend::start(const QString& hostPath) {
         },
         Qt::QueuedConnection);
     players_[hostPath] = p;
+    p->started.start();
     p->sink->start(p);
     return {};
 }

@@ -48,11 +48,13 @@ TEST(Pictures, PreRenderedPicturesMatchTheirSvgAndOtherRatiosDrawIt) {
         SCOPED_TRACE(svg.toStdString());
         const QSize size = QSvgRenderer(svg).defaultSize();
         for (const qreal ratio : {1.0, 2.0, 1.5}) {
+            const QImage shown = look::picture(svg, size, ratio).toImage();
             if (ratio != 1.5) {
+                // What shows is the pre-rendered file itself.
                 const QImage file(preRenderedName(svg, static_cast<int>(ratio)));
                 EXPECT_EQ(file.size(), size * ratio) << "pre-rendered for " << ratio;
+                EXPECT_EQ(largestDifference(shown, file), 0) << ratio;
             }
-            const QImage shown = look::picture(svg, size, ratio).toImage();
             const QImage drawn = renderSvg(svg, size, ratio);
             ASSERT_EQ(shown.size(), drawn.size()) << ratio;
             EXPECT_EQ(shown.devicePixelRatio(), ratio);

@@ -13,6 +13,14 @@ using vortelia::testing::TempGame;
 
 namespace {
 
+// An ID3v2 tag of the given size, such as one that carries a cover picture.
+QByteArray tag(int size) {
+    QByteArray bytes("ID3\x03\x00\x00", 6);
+    for (const int shift : {21, 14, 7, 0})
+        bytes.append(static_cast<char>((size >> shift) & 0x7f));
+    return bytes + QByteArray(size, '\0');
+}
+
 QByteArray shippedSplashMusic() {
     QFile file(QStringLiteral(VORTELIA_GAME_DIR "/sound/into.mp3"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -65,6 +73,7 @@ TEST(Mp3Decoder, PlaysWhatAFileHoldsWhenItIsCutShortOrHasJunkBeforeTheMusic) {
         // The bit rate varies, so half the bytes is not quite half the time.
         {"cut in half", music.left(music.size() / 2), 1.5, 4.5},
         {"junk before the first frame", QByteArray(100 * 1024, '\0') + music, 5.83, 6.03},
+        {"a tag larger than the search", tag(350 * 1024) + music, 5.83, 6.03},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

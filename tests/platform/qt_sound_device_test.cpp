@@ -16,9 +16,25 @@ using namespace vortelia;
 using vortelia::testing::PrivateSoundServer;
 using vortelia::testing::TempGame;
 
-// On a real sound device (a private PulseAudio server): sounds overlap, a stopped one goes at once,
-// one left alone plays to its end and then lets its player go, and a file that is no music is
-// refused with the reason before anything plays.
+namespace {
+
+// How long a sound lasts, by the decoder.
+qint64 lengthMs(const QString& path) {
+    QString error;
+    auto decoder = Mp3Decoder::open(path, error);
+    if (!decoder)
+        return -1;
+    char piece[4096];
+    while (decoder->read(piece, sizeof piece) > 0) {
+    }
+    return decoder->decodedBytes() / decoder->bytesPerFrame() * 1000 / decoder->sampleRate();
+}
+
+} // namespace
+
+// On a real sound device (a private PulseAudio server): sounds overlap; a stopped one goes at once;
+// one left alone, however short, is heard to its end before its player goes; a file that is no
+// music is refused with the reason; and the backend may go while a sound still plays.
 TEST(QtSoundBackend, PlaysSoundsOnARealDeviceToTheirEndAndThenLetsTheirPlayersGo) {
     PrivateSoundServer server;
     if (!server.ready())
@@ -28,22 +44,16 @@ TEST(QtSoundBackend, PlaysSoundsOnARealDeviceToTheirEndAndThenLetsTheirPlayersGo
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray music = shipped.readAll();
     TempGame game;
-    // About a second and a half of the splash music.
-    game.writeBytes(QStringLiteral("sound\\short.mp3"), music.left(music.size() / 4));
+    // About a third of a second, a second and a half, and the whole six seconds of the splash music.
+    game.writeBytes(QStringLiteral("sound\\short.mp3"), music.left(music.size() / 20));
+    game.writeBytes(QStringLiteral("sound\\middle.mp3"), music.left(music.size() / 4));
     game.writeBytes(QStringLiteral("sound\\long.mp3"), music);
+    game.writeBytes(QStringLiteral("sound\\stopped.mp3"), music);
     game.writeBytes(QStringLiteral("sound\\words.mp3"), "This is no music, only words.\r\n");
-    const QString shortSound = game.path(QStringLiteral("sound\\short.mp3"));
+    const QString endings[] = {game.path(QStringLiteral("sound\\short.mp3")),
+                               game.path(QStringLiteral("sound\\middle.mp3"))};
     const QString longSound = game.path(QStringLiteral("sound\\long.mp3"));
-
-    // How long the short sound lasts, by the decoder.
-    QString error;
-    auto decoder = Mp3Decoder::open(shortSound, error);
-    ASSERT_TRUE(decoder) << error.toStdString();
-    char piece[4096];
-    while (decoder->read(piece, sizeof piece) > 0) {
-    }
-    const qint64 lastsMs = decoder->decodedBytes() / decoder->bytesPerFrame() * 1000 / decoder->sampleRate();
-    ASSERT_GT(lastsMs, 500);
+    const QString stopped = game.path(QStringLiteral("sound\\stopped.mp3"));
 
     QtSoundBackend backend;
     ASSERT_TRUE(backend.hasOutput());
@@ -52,20 +62,26 @@ TEST(QtSoundBackend, PlaysSoundsOnARealDeviceToTheirEndAndThenLetsTheirPlayersGo
                      [&](const QString& path, const QString& reason) { failure = path + ": " + reason; });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_EQ(backend.start(longSound), QString());
-    ASSERT_EQ(backend.start(shortSound), QString());
-    EXPECT_TRUE(backend.playing(longSound));
-    EXPECT_TRUE(backend.playing(shortSound));
-    backend.stop(longSound);
-    EXPECT_FALSE(backend.playing(longSound));
+    for (const QString& path : {longSound, stopped, endings[0], endings[1]}) {
+        ASSERT_EQ(backend.start(path), QString()) << path.toStdString();
+        EXPECT_TRUE(backend.playing(path)) << path.toStdString();
+    }
+    backend.stop(stopped);
+    EXPECT_FALSE(backend.playing(stopped));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !backend.playing(shortSound); }, 15000))
-        << "the player never went";
-    // Played through, not dropped at the start.
-    EXPECT_GE(clock.elapsed(), lastsMs - 100);
+    for (const QString& ending : endings) {
+        const qint64 lasts = lengthMs(ending);
+        ASSERT_GT(lasts, 100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !backend.playing(ending); }, 15000))
+            << "the player never went: " << ending.toStdString();
+        // Heard through, not dropped at the start nor cut before the end.
+        EXPECT_GE(clock.elapsed(), lasts) << ending.toStdString();
+    }
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_TRUE(backend.playing(longSound));
 
     const QString refused = backend.start(game.path(QStringLiteral("sound\\words.mp3")));
     EXPECT_TRUE(refused.startsWith(QStringLiteral("это не звук MP3"))) << refused.toStdString();
     EXPECT_FALSE(backend.playing(game.path(QStringLiteral("sound\\words.mp3"))));
+    // The backend goes with the long sound still playing.
 }

@@ -68,7 +68,9 @@ TEST_F(ScreensTest, TheHiddenQuestScreenGivesBackItsWindowAndLooksTheSameWhenSho
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screens.engine()));
     const QImage before = screens.engine()->grab().toImage();
     screens.gameOverSwitch();
-    EXPECT_FALSE(screens.engine()->testAttribute(Qt::WA_WState_Created));
+    // Given back once the event loop is back.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !screens.engine()->testAttribute(Qt::WA_WState_Created); }, 5000));
     EXPECT_EQ(screens.engine()->windowHandle(), nullptr);
 
     screens.engine()->show();
