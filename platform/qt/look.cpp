@@ -70,9 +70,13 @@ void apply(QApplication& app) {
 }
 
 QIcon programIcon() {
+    // The pre-rendered 48 and 96 pixels; the window system's smaller sizes are scaled from them.
     QIcon icon;
-    for (int size : {32, 48})
-        icon.addPixmap(picture(QStringLiteral(":/art/icon.svg"), QSize(size, size), 1.0));
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap = picture(QStringLiteral(":/art/icon.svg"), QSize(48, 48), ratio);
+        pixmap.setDevicePixelRatio(1.0);
+        icon.addPixmap(pixmap);
+    }
     return icon;
 }
 
@@ -136,7 +140,6 @@ void setupWindow(QWidget& window, const QString& title, QSize clientSize) {
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setWindowTitle(title);
-    window.setWindowIcon(programIcon());
     window.setFixedSize(clientSize);
 }
 

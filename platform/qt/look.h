@@ -26,7 +26,7 @@ inline const QColor windowBack{8, 30, 34};
 
 // Loads the fonts of the game directory's "fonts" folder; false if none could be loaded.
 bool loadFonts(const QString& fontsDir);
-// Application palette, default font and style.
+// Application palette, default font, style and window icon.
 void apply(QApplication& app);
 
 // Gives the widget its own colours for the given palette roles.
@@ -37,7 +37,7 @@ QFont uiFont();
 QFont sansFont(int pixelSize);
 QFont serifFont(int pixelSize);
 
-// The program icon, from its SVG at 32 and 48 pixels.
+// The program icon at 48 and 96 pixels; apply() makes it every window's.
 QIcon programIcon();
 // A picture of the program's resources rendered for the widget's device pixel ratio.
 QPixmap picture(const QString& resource, QSize size, qreal devicePixelRatio);
@@ -68,7 +68,7 @@ private:
 enum class ButtonState { Rest, Hover, Down };
 void paintButtonState(QPainter& painter, QRectF rect, ButtonState state, qreal radius = 6);
 
-// A fixed-size top-level window with the game's caption and icon, a close button and no
+// A fixed-size top-level window with the game's caption, a close button and no
 // maximise button.
 void setupWindow(QWidget& window, const QString& title, QSize clientSize);
 // Centres a window's whole frame on its screen's available area, now and again once the window
