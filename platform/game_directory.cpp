@@ -76,8 +76,7 @@ QString GameDirectory::hostPath(const QString& gamePath) const {
     return QDir::cleanPath(QDir(root_).absoluteFilePath(relative));
 }
 
-LineReader GameDirectory::openLines(const QString& gamePath) const {
-    const QString path = hostPath(gamePath);
+std::unique_ptr<QFile> openForReading(const QString& path) {
     const QFileInfo info(path);
     // A folder or a pipe would fail late or block: name the problem before opening.
     if (!info.exists())
@@ -95,7 +94,12 @@ LineReader GameDirectory::openLines(const QString& gamePath) const {
         throw Failure(Failure::Action::Read, path, failureReason(errno ? errno : EACCES));
 #endif
     }
-    return LineReader(std::move(file), path);
+    return file;
+}
+
+LineReader GameDirectory::openLines(const QString& gamePath) const {
+    const QString path = hostPath(gamePath);
+    return LineReader(openForReading(path), path);
 }
 
 void GameDirectory::removeLeftovers(const QString& gamePath) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QIODevice;
 
 namespace vortelia {
@@ -43,6 +44,10 @@ private:
     QStringDecoder decoder_;
     std::function<void()> betweenChunks_;
 };
+
+// Opens a regular file for reading; throws Failure naming the file and the reason (in Russian)
+// when it is missing, a folder, not a regular file or not readable.
+std::unique_ptr<QFile> openForReading(const QString& hostPath);
 
 class GameDirectory {
 public:

@@ -1,12 +1,11 @@
 #include "platform/mp3_decoder.h"
 
 #include "platform/failure.h"
+#include "platform/game_directory.h"
 
 #include <QFile>
 
 #include <mpg123.h>
-
-#include <cerrno>
 
 namespace vortelia {
 
@@ -24,14 +23,12 @@ struct Mp3Decoder::Handle {
 };
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString& hostPath, QString& error) {
-    auto file = std::make_unique<QFile>(hostPath);
-    if (!file->open(QIODevice::ReadOnly)) {
-        error = file->error() == QFileDevice::PermissionsError ? failureReason(EACCES)
-                : !file->exists()                              ? failureReason(ENOENT)
-                                                               : file->errorString();
+    try {
+        return open(openForReading(hostPath), error);
+    } catch (const Failure& failure) {
+        error = failure.reason();
         return nullptr;
     }
-    return open(std::move(file), error);
 }
 
 std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, QString& error) {

@@ -42,8 +42,6 @@ public:
 
 private:
     Mp3Decoder() = default;
-    // Decodes into data; a new format is reported through the return value.
-    int decode(unsigned char* data, size_t max, size_t& done);
     // Hands the next chunk of the file to the library; false at the end of the file or on an error.
     bool feed();
     void fail(const QString& reason);

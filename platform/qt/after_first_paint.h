@@ -12,12 +12,12 @@ namespace vortelia {
 
 class AfterFirstPaint : public QObject {
 public:
+    // The limit is long enough that a slow first paint on a busy machine still comes first.
     explicit AfterFirstPaint(std::function<void()> task, int latestMs = 5000);
     ~AfterFirstPaint() override;
 
     // Runs the task now, if it has not run yet.
     void runNow();
-    bool done() const { return done_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -83,12 +83,10 @@ QIcon programIcon() {
 QPixmap picture(const QString& resource, QSize size, qreal devicePixelRatio) {
     // The build pre-renders every picture at its own size for ratios 1 and 2. Read as an image,
     // not as a pixmap, which would also keep it in the pixmap cache.
-    for (const int ratio : {1, 2}) {
-        if (devicePixelRatio != ratio)
-            continue;
-        QImage image(preRenderedName(resource, ratio));
-        if (image.size() == size * ratio) {
-            image.setDevicePixelRatio(ratio);
+    if (devicePixelRatio == 1.0 || devicePixelRatio == 2.0) {
+        QImage image(preRenderedName(resource, static_cast<int>(devicePixelRatio)));
+        if (image.size() == size * devicePixelRatio) {
+            image.setDevicePixelRatio(devicePixelRatio);
             return QPixmap::fromImage(std::move(image));
         }
     }

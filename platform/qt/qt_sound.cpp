@@ -17,12 +17,6 @@
 
 namespace vortelia {
 
-namespace {
-// The sound system starts by then even if no window was painted (a window never exposed); long
-// enough that a slow first paint on a busy machine still comes first.
-constexpr int kLatestStartMs = 5000;
-} // namespace
-
 // One open sound: the decoder as the device that the audio sink pulls from.
 class QtSoundBackend::Player : public QIODevice {
 public:
@@ -185,7 +179,7 @@ void MessageBoxSoundErrors::report(const QString& command, const QString& reason
 }
 
 QtSoundService::QtSoundService(const GameDirectory& files)
-    : commands_(files, errors_), start_([this] { startBackend(); }, kLatestStartMs) {}
+    : commands_(files, errors_), start_([this] { startBackend(); }) {}
 
 QtSoundService::~QtSoundService() = default;
 
