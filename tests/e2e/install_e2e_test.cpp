@@ -157,6 +157,10 @@ TEST_F(InstalledGame, FirstRunMakesThePlayersGameDirectoryAndPlaysFromTheInstall
     // so the cursor beside it is found.
     const auto menu = waitForNewWindow(x, menuSize, splash, 40s);
     ASSERT_TRUE(menu) << "no menu";
+    // So is the sound module, loaded once the splash had been painted.
+    EXPECT_TRUE(
+        readAll(proc + QStringLiteral("/maps"))
+            .contains((stage() + QStringLiteral("/usr/lib/games/vortelia/vortelia_sound.so")).toUtf8()));
     x.movePointer(*menu, {100, 300});
     const X11Session::CursorImage cursor = x.cursorImage();
     EXPECT_EQ(cursor.size, QSize(32, 32));

@@ -2,7 +2,7 @@
 // the whole program, since the audio system connects to its server once per process.
 
 #include "platform/mp3_decoder.h"
-#include "platform/qt/qt_sound.h"
+#include "platform/qt/qt_sound_backend.h"
 #include "support/sound_server.h"
 #include "support/temp_game.h"
 

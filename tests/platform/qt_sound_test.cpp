@@ -1,12 +1,18 @@
-// The sound service on Qt waits with the sound system until the first window has been painted.
+// The sound service on Qt loads the sound system from its module only once the first window has
+// been painted, and without the module goes on in silence.
 
 #include "platform/qt/qt_sound.h"
+#include "platform/qt/sound_module.h"
 #include "support/temp_game.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QLibrary>
 #include <QTest>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace vortelia;
 using vortelia::testing::TempGame;
@@ -30,19 +36,54 @@ private:
     const QtSoundService& sound_;
 };
 
+// Whether the process has loaded the module from the folder: libraries of one file name share
+// their handle.
+bool moduleLoaded(const QString& dir) {
+    return QLibrary(QDir(dir).filePath(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix)))
+        .isLoaded();
+}
+
 } // namespace
 
-TEST(QtSoundService, TheMediaLayerStartsOnlyAfterTheFirstWindowIsPainted) {
+TEST(QtSoundService, TheSoundModuleIsLoadedOnlyAfterTheFirstWindowIsPainted) {
+    const QString modules = QStringLiteral(VORTELIA_GAME_DIR);
     TempGame game;
     const GameDirectory files(game.root());
-    QtSoundService sound(files);
+    QtSoundService sound(files, modules);
     // Events go by, but no window has been painted yet.
     QCoreApplication::processEvents();
     EXPECT_FALSE(sound.started());
+    EXPECT_FALSE(moduleLoaded(modules));
 
     Window window(sound);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > 0; }, 5000)) << "the window was never painted";
     EXPECT_FALSE(window.startedAtFirstPaint);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sound.started(); }, 2000));
+    EXPECT_TRUE(moduleLoaded(modules));
+}
+
+// A missing module, and a file in its place that is no library.
+TEST(QtSoundService, WithoutItsModuleTheGameGoesOnSilentlyAndSaysWhyOnce) {
+    for (const bool junk : {false, true}) {
+        SCOPED_TRACE(junk ? "junk in its place" : "missing");
+        TempGame game;
+        game.writeBytes(QStringLiteral("sound\\menu.mp3"), "ID3");
+        const QString file =
+            QDir(game.root()).filePath(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix));
+        if (junk)
+            game.writeBytes(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix), "not a library");
+        const GameDirectory files(game.root());
+        QtSoundService sound(files, game.root());
+        sound.execute(QStringLiteral("play sound\\menu.mp3"));
+        ::testing::internal::CaptureStderr();
+        sound.startNow();
+        sound.execute(QStringLiteral("close sound\\menu.mp3"));
+        sound.execute(QStringLiteral("play sound\\menu.mp3"));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(sound.started());
+        // One line, naming the module's file.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(file.toStdString() + (junk ? "" : ": no such file")), std::string::npos) << said;
+    }
 }
