@@ -34,11 +34,11 @@ QtSoundService::~QtSoundService() = default;
 
 void QtSoundService::startBackend() {
     const QString dir = moduleDir_.isEmpty() ? QCoreApplication::applicationDirPath() : moduleDir_;
-    const QString path = QDir(dir).filePath(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix));
+    const QString path = QDir(dir).filePath(QLatin1String(kSoundModuleFile));
     module_.setFileName(path);
-    const auto make = QFileInfo::exists(path)
-                          ? reinterpret_cast<MakeSoundBackend>(module_.resolve(kMakeSoundBackend))
-                          : nullptr;
+    const bool present = QFileInfo::exists(path);
+    const auto make =
+        present ? reinterpret_cast<MakeSoundBackend>(module_.resolve(kMakeSoundBackend)) : nullptr;
     if (make) {
         backend_.reset(make([this](const QString& hostPath, const QString& reason) {
             commands_.playbackFailed(hostPath, reason);
@@ -46,8 +46,7 @@ void QtSoundService::startBackend() {
     } else {
         // Named by the file alone when it is missing: the loader's own words would name the last
         // of the names it tried.
-        const QString why =
-            QFileInfo::exists(path) ? module_.errorString() : path + QStringLiteral(": no such file");
+        const QString why = present ? module_.errorString() : path + QStringLiteral(": no such file");
         std::fprintf(stderr, "Миры \"Vortelia\": the sound system did not load, the music stays silent: %s\n",
                      qPrintable(why));
         backend_ = std::make_unique<SilentBackend>();

@@ -16,11 +16,10 @@ using SoundFailure = std::function<void(const QString& hostPath, const QString& 
 using MakeSoundBackend = SoundBackend* (*)(const SoundFailure& failed);
 inline constexpr char kMakeSoundBackend[] = "vorteliaMakeSoundBackend";
 // The module's file in the program's folder.
-inline constexpr char kSoundModule[] = "vortelia_sound";
 #ifdef Q_OS_WIN
-inline constexpr char kModuleSuffix[] = ".dll";
+inline constexpr char kSoundModuleFile[] = "vortelia_sound.dll";
 #else
-inline constexpr char kModuleSuffix[] = ".so";
+inline constexpr char kSoundModuleFile[] = "vortelia_sound.so";
 #endif
 
 } // namespace vortelia

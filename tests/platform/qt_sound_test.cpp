@@ -39,8 +39,7 @@ private:
 // Whether the process has loaded the module from the folder: libraries of one file name share
 // their handle.
 bool moduleLoaded(const QString& dir) {
-    return QLibrary(QDir(dir).filePath(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix)))
-        .isLoaded();
+    return QLibrary(QDir(dir).filePath(QLatin1String(kSoundModuleFile))).isLoaded();
 }
 
 } // namespace
@@ -69,10 +68,9 @@ TEST(QtSoundService, WithoutItsModuleTheGameGoesOnSilentlyAndSaysWhyOnce) {
         SCOPED_TRACE(junk ? "junk in its place" : "missing");
         TempGame game;
         game.writeBytes(QStringLiteral("sound\\menu.mp3"), "ID3");
-        const QString file =
-            QDir(game.root()).filePath(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix));
+        const QString file = QDir(game.root()).filePath(QLatin1String(kSoundModuleFile));
         if (junk)
-            game.writeBytes(QLatin1String(kSoundModule) + QLatin1String(kModuleSuffix), "not a library");
+            game.writeBytes(QLatin1String(kSoundModuleFile), "not a library");
         const GameDirectory files(game.root());
         QtSoundService sound(files, game.root());
         sound.execute(QStringLiteral("play sound\\menu.mp3"));
