@@ -36,6 +36,9 @@ void QtSoundService::startBackend() {
     const QString dir = moduleDir_.isEmpty() ? QCoreApplication::applicationDirPath() : moduleDir_;
     const QString path = QDir(dir).filePath(QLatin1String(kSoundModuleFile));
     module_.setFileName(path);
+    // Every symbol bound now: a module built against other libraries fails here, not at the first
+    // note. Never unloaded: the backend's code lives there.
+    module_.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
     const bool present = QFileInfo::exists(path);
     const auto make =
         present ? reinterpret_cast<MakeSoundBackend>(module_.resolve(kMakeSoundBackend)) : nullptr;
@@ -43,10 +46,13 @@ void QtSoundService::startBackend() {
         backend_.reset(make([this](const QString& hostPath, const QString& reason) {
             commands_.playbackFailed(hostPath, reason);
         }));
-    } else {
+    }
+    if (!backend_) {
         // Named by the file alone when it is missing: the loader's own words would name the last
         // of the names it tried.
-        const QString why = present ? module_.errorString() : path + QStringLiteral(": no such file");
+        const QString why = !present ? path + QStringLiteral(": no such file")
+                            : make   ? path + QStringLiteral(": made no sound system")
+                                     : module_.errorString();
         std::fprintf(stderr, "Миры \"Vortelia\": the sound system did not load, the music stays silent: %s\n",
                      qPrintable(why));
         backend_ = std::make_unique<SilentBackend>();

@@ -40,7 +40,7 @@ private:
     MessageBoxSoundErrors errors_;
     SoundCommands commands_;
     QString moduleDir_;
-    QLibrary module_; // never unloaded: the backend's code lives there
+    QLibrary module_;
     std::unique_ptr<SoundBackend> backend_;
     AfterFirstPaint start_;
 };

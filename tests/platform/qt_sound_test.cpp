@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QLibrary>
+#include <QFile>
 #include <QTest>
 #include <QWidget>
 
@@ -36,10 +36,10 @@ private:
     const QtSoundService& sound_;
 };
 
-// Whether the process has loaded the module from the folder: libraries of one file name share
-// their handle.
-bool moduleLoaded(const QString& dir) {
-    return QLibrary(QDir(dir).filePath(QLatin1String(kSoundModuleFile))).isLoaded();
+// Whether the process has the module mapped, however it came to be loaded.
+bool moduleLoaded() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QByteArray("/") + kSoundModuleFile);
 }
 
 } // namespace
@@ -52,14 +52,14 @@ TEST(QtSoundService, TheSoundModuleIsLoadedOnlyAfterTheFirstWindowIsPainted) {
     // Events go by, but no window has been painted yet.
     QCoreApplication::processEvents();
     EXPECT_FALSE(sound.started());
-    EXPECT_FALSE(moduleLoaded(modules));
+    EXPECT_FALSE(moduleLoaded());
 
     Window window(sound);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.paints > 0; }, 5000)) << "the window was never painted";
     EXPECT_FALSE(window.startedAtFirstPaint);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sound.started(); }, 2000));
-    EXPECT_TRUE(moduleLoaded(modules));
+    EXPECT_TRUE(moduleLoaded());
 }
 
 // A missing module, and a file in its place that is no library.

@@ -6,8 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 
 set(sound_system "Qt6Multimedia|mpg123|pulse")
 foreach(program ${PROGRAMS})
+    # Those the loader would not find count as well.
     file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${program} RESOLVED_DEPENDENCIES_VAR loaded
          UNRESOLVED_DEPENDENCIES_VAR missing)
+    list(APPEND loaded ${missing})
     list(FILTER loaded INCLUDE REGEX "${sound_system}")
     if(loaded)
         message(SEND_ERROR "${program} loads the sound system at start:\n  ${loaded}")
