@@ -1,9 +1,12 @@
 #include "support/sound_server.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace vortelia::testing {
 
@@ -48,6 +51,57 @@ PrivateSoundServer::~PrivateSoundServer() {
         server_.kill();
         server_.waitForFinished(5000);
     }
+}
+
+MonitorRecording::MonitorRecording(int latencyMs) {
+    const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
+    if (parec.isEmpty()) {
+        failure_ = "parec is not installed (dev/setup installs pulseaudio-utils)";
+        return;
+    }
+    recorder_.start(parec,
+                    {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
+                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(rate),
+                     QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=%1").arg(latencyMs)});
+    failure_ = "parec sent nothing: " + recorder_.errorString().toStdString();
+    // Recording once the first bytes come.
+    if (waitFor([](const std::vector<qint16>& s) { return !s.empty(); }, 10000))
+        failure_.clear();
+}
+
+MonitorRecording::~MonitorRecording() {
+    if (recorder_.state() != QProcess::NotRunning) {
+        recorder_.terminate();
+        if (!recorder_.waitForFinished(5000))
+            recorder_.kill();
+    }
+}
+
+void MonitorRecording::take() {
+    pending_ += recorder_.readAllStandardOutput();
+    const qsizetype whole = pending_.size() - pending_.size() % 4;
+    const size_t had = samples_.size();
+    samples_.resize(had + static_cast<size_t>(whole / 2));
+    std::memcpy(samples_.data() + had, pending_.constData(), static_cast<size_t>(whole));
+    pending_.remove(0, whole);
+}
+
+bool MonitorRecording::wait(int ms) {
+    // The test's own events go on meanwhile; returns early when bytes come, false once the
+    // recorder has ended.
+    QCoreApplication::processEvents();
+    recorder_.waitForReadyRead(ms);
+    return recorder_.state() == QProcess::Running;
+}
+
+qint64 MonitorRecording::frames() {
+    take();
+    return static_cast<qint64>(samples_.size() / 2);
+}
+
+const std::vector<qint16>& MonitorRecording::samples() {
+    take();
+    return samples_;
 }
 
 } // namespace vortelia::testing
