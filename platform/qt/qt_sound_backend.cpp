@@ -1,6 +1,7 @@
 #include "platform/qt/qt_sound_backend.h"
 
 #include "platform/mp3_decoder.h"
+#include "platform/program_info.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace vortelia {
 
@@ -31,6 +33,40 @@ constexpr qint64 kBytesHint = 16 * 1024;
 constexpr int kFadeLatestMs = 1000;
 // Slack on top of the buffer before a faded player goes.
 constexpr int kFadeMarginMs = 40;
+
+// libpulse takes a client's properties from the environment when the client is made:
+// PULSE_PROP_<key> where the program set none, PULSE_PROP_OVERRIDE_<key> over what it set. Qt 6.4
+// names its client "QtPulseAudio:<pid>" and gives it no icon and no role, so the game's own are put
+// there while Qt connects, and taken away again, so that nothing started later inherits them. A
+// property the player set in either form is theirs.
+class ClientIdentity {
+public:
+    ClientIdentity() {
+        const std::pair<QByteArray, QByteArray> properties[] = {
+            {QByteArrayLiteral("application.name"), QByteArray(productName)},
+            {QByteArrayLiteral("application.id"), QByteArray(desktopEntryId)},
+            {QByteArrayLiteral("application.icon_name"), QByteArray(desktopEntryId)},
+            {QByteArrayLiteral("media.role"), QByteArrayLiteral("game")},
+        };
+        for (const auto& [key, value] : properties) {
+            const QByteArray override = "PULSE_PROP_OVERRIDE_" + key;
+            if (qEnvironmentVariableIsSet(("PULSE_PROP_" + key).constData()) ||
+                qEnvironmentVariableIsSet(override.constData()))
+                continue;
+            qputenv(override.constData(), value);
+            set_.push_back(override);
+        }
+    }
+    ~ClientIdentity() {
+        for (const QByteArray& name : set_)
+            qunsetenv(name.constData());
+    }
+    ClientIdentity(const ClientIdentity&) = delete;
+    ClientIdentity& operator=(const ClientIdentity&) = delete;
+
+private:
+    std::vector<QByteArray> set_;
+};
 
 // The player's words for a sink that failed; empty for none.
 QString sinkFailure(QAudio::Error error) {
@@ -219,7 +255,17 @@ private:
 };
 
 QtSoundBackend::QtSoundBackend() {
-    hasOutput_ = !QMediaDevices::audioOutputs().isEmpty();
+    {
+        const ClientIdentity identity;
+        hasOutput_ = !QMediaDevices::audioOutputs().isEmpty();
+        if (hasOutput_) {
+            // The players' connection to the sound server is made when a sink first opens. A sink
+            // with no format gets that far and no further: no stream, and the connection is made
+            // now, while the game's identity is in the environment.
+            QAudioSink opening(QMediaDevices::defaultAudioOutput(), QAudioFormat());
+            opening.start();
+        }
+    }
     if (!hasOutput_)
         std::fprintf(stderr, "Миры \"Vortelia\": no sound device, the music stays silent\n");
     output_.setObjectName(QStringLiteral("sound output"));

@@ -23,6 +23,8 @@ namespace vortelia {
 class QtSoundBackend : public QObject, public SoundBackend {
     Q_OBJECT
 public:
+    // Also names the game to the sound server (its client's name, icon and role), when it is the
+    // first to use Qt Multimedia in the process.
     QtSoundBackend();
     ~QtSoundBackend() override;
 

@@ -1,6 +1,7 @@
 // The real game with a real sound device: a private PulseAudio server with a null sink, started by
 // the test. A sound file that is missing or not music gives the sound error box naming the command;
-// after its OK the game goes on, and closing the quest screen still resets the flags.
+// after its OK the game goes on, and closing the quest screen still resets the flags. The server
+// knows the game's music by the game's name, icon and role.
 
 #include "e2e/e2e_flow.h"
 #include "support/sound_server.h"
@@ -140,5 +141,34 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"QuestMusicMissing", "sound/trackgp.mp3", "play sound\\trackgp.mp3", Stage::Quest, false},
         Row{"QuestMusicGarbage", "sound/trackgp.mp3", "play sound\\trackgp.mp3", Stage::Quest, true}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+// What the desktop's sound settings show for the music: the client and its streams as the sound
+// server holds them, once the splash music plays.
+TEST(SoundDeviceIdentity, TheServerKnowsTheMusicByTheGamesNameIconAndRole) {
+    X11Session x;
+    ASSERT_TRUE(x.ok()) << "these tests need an X server in $DISPLAY (./dev/test starts one)";
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "no private PulseAudio server: " << sound.why();
+    GameCopy game;
+    QProcess process;
+    QProcessEnvironment env = onTheDisplay();
+    env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(game.root());
+    process.start(game.path(QStringLiteral("game")), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+
+    std::vector<std::map<QString, QString>> streams;
+    QElapsedTimer clock;
+    clock.start();
+    while ((streams = soundServerProperties(sound.address(), "sink-inputs", process.processId())).empty() &&
+           clock.elapsed() < 20000 && process.state() == QProcess::Running)
+        process.waitForFinished(100); // returns early only if the game ended
+    ASSERT_FALSE(streams.empty()) << "the game never played on the sound server";
+    const auto clients = soundServerProperties(sound.address(), "clients", process.processId());
+    expectNamedAfterTheGame(clients, streams);
+    killAll(game.path(QStringLiteral("game")));
+}
 
 } // namespace

@@ -14,17 +14,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <vector>
 
 using namespace vortelia;
+using vortelia::testing::expectNamedAfterTheGame;
 using vortelia::testing::MonitorRecording;
 using vortelia::testing::PrivateSoundServer;
+using vortelia::testing::soundServerProperties;
 using vortelia::testing::TempGame;
 
 namespace {
@@ -154,6 +159,14 @@ double largestStep(const Samples& s, int channel, qint64 from, qint64 to) {
 // A window of `ms` recorded after the frame.
 auto recordedPast(qint64 frame, qint64 ms) {
     return [frame, ms](const Samples& s) { return frame >= 0 && frames(s) > frame + kRate * ms / 1000; };
+}
+
+// The sound server's variables in this process's environment, one "NAME=value" a line.
+QString pulseVariables() {
+    QStringList found = QProcessEnvironment::systemEnvironment().toStringList().filter(
+        QRegularExpression(QStringLiteral("^PULSE_")));
+    found.sort();
+    return found.join(u'\n');
 }
 
 } // namespace
@@ -339,4 +352,36 @@ TEST(QtSoundService, SoundsPlayedBeforeTheSoundSystemLoadsStartAtTheirFirstSampl
                      "the first");
     expectWholeStart(recording.samples(), decoded(game.path(QStringLiteral("sound\\right.mp3"))), 1,
                      "the second");
+}
+
+// The sound server shows the game, its icon and its role for the client and for every stream it
+// plays, which is how the desktop's sound settings name the music. The environment the game and
+// what it starts see is left as it was, a property the player set there included.
+TEST(QtSoundBackend, NamesTheGameToTheSoundServerAndLeavesTheEnvironmentAsItWas) {
+    if (!sound->server->ready())
+        GTEST_SKIP() << "no private PulseAudio server: " << sound->server->why();
+    const QString before = pulseVariables();
+    TempGame game;
+    const QString tone = game.path(QStringLiteral("sound\\tone.mp3"));
+    makeSound(tone, QStringLiteral("0.3*sin(2*PI*440*t)|0.3*sin(2*PI*440*t)"), 2);
+    QtSoundBackend backend;
+    EXPECT_EQ(pulseVariables(), before);
+    ASSERT_EQ(backend.start(tone), QString());
+    std::vector<std::map<QString, QString>> streams;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !(streams =
+                         soundServerProperties(QString(), "sink-inputs", QCoreApplication::applicationPid()))
+                        .empty();
+        },
+        10000))
+        << "the sound server never had the stream";
+    const auto clients = soundServerProperties(QString(), "clients", QCoreApplication::applicationPid());
+    expectNamedAfterTheGame(clients, streams);
+
+    qputenv("PULSE_PROP_media.role", "music");
+    const QString theirs = pulseVariables();
+    { const QtSoundBackend another; }
+    EXPECT_EQ(pulseVariables(), theirs);
+    qunsetenv("PULSE_PROP_media.role");
 }

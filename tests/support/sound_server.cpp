@@ -1,9 +1,14 @@
 #include "support/sound_server.h"
 
+#include "platform/program_info.h"
+
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <cstring>
@@ -50,6 +55,51 @@ PrivateSoundServer::~PrivateSoundServer() {
     if (server_.state() != QProcess::NotRunning) {
         server_.kill();
         server_.waitForFinished(5000);
+    }
+}
+
+std::vector<std::map<QString, QString>> soundServerProperties(const QString& address, const char* what,
+                                                              qint64 pid) {
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    QProcess list;
+    if (!address.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), address);
+        list.setProcessEnvironment(env);
+    }
+    // Its text, `key = "value"` a line with \" and \\ escaped: its JSON gives "(null)" for any value
+    // that is not ASCII.
+    list.start(pactl, {QStringLiteral("list"), QLatin1String(what)});
+    std::vector<std::map<QString, QString>> all;
+    if (pactl.isEmpty() || !list.waitForFinished(10000))
+        return all;
+    static const QRegularExpression property(QStringLiteral("^\\t\\t([^ ]+) = \"(.*)\"$"));
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(u'\n')) {
+        if (!line.startsWith(u'\t'))
+            all.emplace_back();
+        else if (const QRegularExpressionMatch m = property.match(line); m.hasMatch() && !all.empty())
+            all.back()[m.captured(1)] = m.captured(2)
+                                            .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+                                            .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    }
+    std::erase_if(all, [pid](auto& properties) {
+        return properties[QStringLiteral("application.process.id")].toLongLong() != pid;
+    });
+    return all;
+}
+
+void expectNamedAfterTheGame(const std::vector<std::map<QString, QString>>& clients,
+                             const std::vector<std::map<QString, QString>>& streams) {
+    EXPECT_FALSE(clients.empty());
+    EXPECT_FALSE(streams.empty());
+    for (const auto& [kind, list] : {std::pair{"client", clients}, std::pair{"stream", streams}}) {
+        for (auto properties : list) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(properties[QStringLiteral("application.name")].toStdString(), productName);
+            EXPECT_EQ(properties[QStringLiteral("application.icon_name")].toStdString(), desktopEntryId);
+            EXPECT_EQ(properties[QStringLiteral("application.id")].toStdString(), desktopEntryId);
+            EXPECT_EQ(properties[QStringLiteral("media.role")].toStdString(), "game");
+        }
     }
 }
 

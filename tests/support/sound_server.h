@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ private:
     bool ready_ = false;
     std::string why_;
 };
+
+// The properties that the sound server at `address` (or $PULSE_SERVER when empty) holds for the
+// process's clients or streams (`what`: "clients", "sink-inputs"), one map each.
+std::vector<std::map<QString, QString>> soundServerProperties(const QString& address, const char* what,
+                                                              qint64 pid);
+
+// Each of the clients and streams is named after the game, with its icon and its role, as the
+// desktop's sound settings show them.
+void expectNamedAfterTheGame(const std::vector<std::map<QString, QString>>& clients,
+                             const std::vector<std::map<QString, QString>>& streams);
 
 // What the null sink plays, recorded from its monitor in the sink's own format (16-bit stereo at
 // 44.1 kHz), so that a stream played alone comes back as it was sent, to within a unit. Records
