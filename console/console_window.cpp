@@ -109,8 +109,10 @@ void BLNC::runInput() {
         if (!console_.document().isEmpty())
             speech += QLatin1Char('\n') + console_.document();
         if (console_.picture() > 0)
-            speech += QLatin1Char('\n') + QString::fromUtf8(picturePlaces[console_.picture() - 1].description);
-        announcer_->announce(speech.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+            speech +=
+                QLatin1Char('\n') + QString::fromUtf8(picturePlaces[console_.picture() - 1].description);
+        announcer_->announce(speech.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     });
 }
 

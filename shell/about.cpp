@@ -7,8 +7,8 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 
 namespace vortelia {
 

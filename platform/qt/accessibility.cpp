@@ -85,7 +85,8 @@ public:
         }
         return -1;
     }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
         if (type != QAccessible::LineBoundary)
             return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
         return lineAround(offset, 0, start, end);
@@ -96,7 +97,8 @@ public:
             return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
         return lineAround(offset, -1, start, end);
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
         if (type != QAccessible::LineBoundary)
             return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
         return lineAround(offset, 1, start, end);
@@ -124,8 +126,8 @@ private:
         if (layout_ && revision_ == pane()->revision())
             return *layout_;
         revision_ = pane()->revision();
-        layout_ = std::make_unique<QTextLayout>(QString(pane()->shownText()).replace(u'\n', QChar::LineSeparator),
-                                                pane()->font());
+        layout_ = std::make_unique<QTextLayout>(
+            QString(pane()->shownText()).replace(u'\n', QChar::LineSeparator), pane()->font());
         layout_->setTextOption(pane()->textOption());
         const QRect area = pane()->contentsRect();
         shownEnd_ = 0;

@@ -3,7 +3,8 @@
 // text is cut off at its bottom edge, without scrolling. A CR LF pair, and any CR or LF that is not part of
 // one, ends a line. Once the text shown reaches the bottom edge, text appended after it could never be seen,
 // so it is not laid out at all: a passage or a log that grows without limit costs the same per append and per
-// repaint. A screen reader reads the shown lines, each character at its place (platform/qt/accessibility.cpp).
+// repaint. A screen reader reads the shown lines, each character at its place
+// (platform/qt/accessibility.cpp).
 
 #include <QLabel>
 #include <QPixmap>

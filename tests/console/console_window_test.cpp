@@ -116,7 +116,8 @@ TEST_F(ConsoleWindowTest, OpensWithItsControlsInTheirPlaces) {
     EXPECT_EQ(window.logPane()->font(), look::uiFont());
     EXPECT_TRUE(window.inputLine()->hasFocus());
     // The picture slots are made as a document first shows each.
-    for (const char* document : {"protocol_universe.gfi", "protocol_time.gfi", "my_foto.see", "foto_stranger.see"})
+    for (const char* document :
+         {"protocol_universe.gfi", "protocol_time.gfi", "my_foto.see", "foto_stranger.see"})
         runTyped(QStringLiteral("command^diec<") + QLatin1String(document));
     expectPlaces();
 }

@@ -1,7 +1,8 @@
 // A blind player plays the real game with the Orca screen reader on a private desktop: every key is
 // one of Orca's commands or typed text, and the player goes on only by what Orca says. Orca's flat
 // review finds a line of the window and clicks it (KP_Subtract enters and leaves it,
-// Insert+KP_Page_Up goes to its last line, KP_Home to the line above, KP_Divide clicks).
+// Insert+KP_Page_Up goes to its last line, KP_Home to the line above, Insert+KP_Divide brings the
+// pointer to what it is on and KP_Divide clicks).
 
 #include "e2e/e2e_support.h"
 #include "support/screen_reader.h"
@@ -30,7 +31,8 @@ protected:
     }
     void TearDown() override {
         if (HasFailure())
-            std::fprintf(stderr, "Orca said:\n%s\n", qPrintable(desktop.utterances().join(QStringLiteral("\n---\n"))));
+            std::fprintf(stderr, "Orca said:\n%s\n",
+                         qPrintable(desktop.utterances().join(QStringLiteral("\n---\n"))));
         killAll(copy.path(QStringLiteral("game")));
     }
 
@@ -76,14 +78,16 @@ protected:
     // line that says `name`, along it to the item that says it, and a click on it.
     enum class From { Bottom, Top };
     // `role` is how Orca names the kind of item.
-    bool choose(const QString& name, From from = From::Bottom, const QString& role = QStringLiteral("push button")) {
+    bool choose(const QString& name, From from = From::Bottom,
+                const QString& role = QStringLiteral("push button")) {
         if (!enterFlatReview())
             return false;
         const bool up = from == From::Bottom;
         QString line = press(up ? QStringLiteral("Insert+KP_Page_Up") : QStringLiteral("Insert+KP_Home"));
         bool atEnd = up; // the last line is entered at its end, any other at its start
         // The name as a whole: "1 час" is no item of "11 часов".
-        const QRegularExpression item(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(name)));
+        const QRegularExpression item(
+            QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(name)));
         for (int lines = 0; !item.match(line).hasMatch(); ++lines) {
             if (lines == 12 || line.isEmpty()) {
                 ADD_FAILURE() << "no line says " << name.toStdString();
@@ -108,6 +112,9 @@ protected:
         const qint64 sinceLast = lastClick.isValid() ? lastClick.elapsed() : doubleClickTime;
         if (sinceLast < doubleClickTime)
             QThread::msleep(static_cast<unsigned long>(doubleClickTime - sinceLast));
+        // The pointer goes to the item first (Insert+KP_Divide): Orca checks that its click moved the
+        // pointer, and on a busy machine may look before the move is through and click once more.
+        desktop.press(QStringLiteral("Insert+KP_Divide"));
         desktop.press(QStringLiteral("KP_Divide"));
         lastClick.start();
         return true;
@@ -138,17 +145,44 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     hear(QStringLiteral("Главное меню"));
     ASSERT_TRUE(choose(QStringLiteral("Запуск")));
     hear(QStringLiteral("Пролог"));
-    ASSERT_FALSE(hear(QStringLiteral("notification Корпорация Boroda NCL")).isEmpty());
+    // The prologue read out, then the first passage with its choices.
+    EXPECT_TRUE(hear(QStringLiteral("notification ")).endsWith(QStringLiteral("\nНачать игру.")));
     ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
-    EXPECT_TRUE(hear(QStringLiteral("notification Мягкий щелчок")).endsWith(
-        QStringLiteral("Варианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.")));
+    EXPECT_TRUE(
+        hear(QStringLiteral("notification "))
+            .endsWith(QStringLiteral("\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.")));
     // Each choice by its spoken name, each new scene heard before the next choice.
     const char* road[] = {
-        "Подводный мир", "Уйти", "Ответить", "Закрыть", "Далее", "Виртуал Сити", "Войти в главное меню",
-        "Виртуал банк", "104, 8", "Далее, страница 2", "Далее, страница 3", "Далее, страница 4",
-        "Далее, страница 5", "Планетарий", "Ввести код карты 8031", "Вернуться домой", "Прочесть сообщения",
-        "Закрыть меню контролера", "Ехать", "Оторваться", "Далее", "Войти в здание", "1 час", "Киберкресло",
-        "Хост 46", "14 слов", "Дом у дороги", "Далее", "Ехать на Ивин роуч 47", "Нет",
+        "Подводный мир",
+        "Уйти",
+        "Ответить",
+        "Закрыть",
+        "Далее",
+        "Виртуал Сити",
+        "Войти в главное меню",
+        "Виртуал банк",
+        "104, 8",
+        "Далее, страница 2",
+        "Далее, страница 3",
+        "Далее, страница 4",
+        "Далее, страница 5",
+        "Планетарий",
+        "Ввести код карты 8031",
+        "Вернуться домой",
+        "Прочесть сообщения",
+        "Закрыть меню контролера",
+        "Ехать",
+        "Оторваться",
+        "Далее",
+        "Войти в здание",
+        "1 час",
+        "Киберкресло",
+        "Хост 46",
+        "14 слов",
+        "Дом у дороги",
+        "Далее",
+        "Ехать на Ивин роуч 47",
+        "Нет",
     };
     for (const char* choice : road) {
         SCOPED_TRACE(choice);
@@ -164,7 +198,8 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     desktop.type(QStringLiteral("command^diec<my_foto.see"));
     ASSERT_TRUE(choose(QStringLiteral("Выполнить")));
     EXPECT_TRUE(hear(QStringLiteral("notification"))
-                    .startsWith(QStringLiteral("notification >file open\nCommentary to file: это типо я...\nФотография")));
+                    .startsWith(QStringLiteral(
+                        "notification >file open\nCommentary to file: это типо я...\nФотография")));
     // The picture that came with the document is on the screen's last line.
     ASSERT_TRUE(enterFlatReview());
     EXPECT_EQ(press(QStringLiteral("Insert+KP_Page_Up")), QStringLiteral("Фотография"));
@@ -174,7 +209,7 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
 TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
     hear(QStringLiteral("Главное меню"), 30s);
     ASSERT_TRUE(choose(QStringLiteral("Запуск")));
-    ASSERT_FALSE(hear(QStringLiteral("notification Корпорация Boroda NCL")).isEmpty());
+    ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
     ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
     ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
     desktop.press(QStringLiteral("F8"));

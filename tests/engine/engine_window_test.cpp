@@ -88,7 +88,8 @@ TEST_F(EngineWindowTest, AScreenReaderSeesAFrameThePassageAsTextAndTheChoicesAsB
     const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Виртуал банк");
     QTest::mouseClick(slot(0), Qt::LeftButton);
     EXPECT_EQ(slot(2)->text(), QStringLiteral("100|4|8"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(slot(2))->text(QAccessible::Name), QStringLiteral("100, 4, 8"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(slot(2))->text(QAccessible::Name),
+              QStringLiteral("100, 4, 8"));
     QAccessible::queryAccessibleInterface(slot(2))->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     EXPECT_EQ(quest.scene().story, QStringLiteral("Центр.\r\n")) << "Press did not run slot 3's table";
@@ -102,8 +103,9 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     ASSERT_TRUE(announcer);
     open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
-    EXPECT_EQ(events.shown(announcer),
-              QStringList{"Ты входишь в миры.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ."});
+    EXPECT_EQ(
+        events.shown(announcer),
+        QStringList{"Ты входишь в миры.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ."});
     events.clear();
     const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Нет такого");
     QTest::mouseClick(slot(1), Qt::LeftButton);
@@ -117,7 +119,7 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     EXPECT_EQ(events.shown(announcer),
               QStringList{"Пароль?\nСкажи.\nВарианты. Ввести пароль.\nПоле «Пароль»."});
     events.clear();
-    QTest::mouseClick(slot(1), Qt::LeftButton); // a wrong password
+    QTest::mouseClick(slot(1), Qt::LeftButton);                                // a wrong password
     QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::KeypadModifier); // the console key
     EXPECT_EQ(exits.calls, std::vector<QString>{"console"});
     EXPECT_EQ(events.shown(announcer), QStringList());

@@ -41,6 +41,8 @@ TEST_F(Window, AHotSpotIsAButtonWhosePressIsAClickWhileItShows) {
     auto* named = new HotSpot(&window, "Label3", QRect(10, 10, 80, 40), QStringLiteral("Запуск"));
     auto* captioned = new HotSpot(&window, "Label2", QRect(10, 60, 80, 20));
     captioned->setText(QStringLiteral("Начать игру"));
+    named->show();
+    captioned->show();
     QSignalSpy clicks(named, &HotSpot::clicked);
     QAccessibleInterface* button = accessible(named);
     ASSERT_TRUE(button);
@@ -74,7 +76,9 @@ TEST_F(Window, ATextPaneGivesItsDrawnLinesAndWhereEachCharacterIs) {
         pane->setGeometry(20, 30, 160, 200);
         pane->setAlignment(alignment);
         pane->setFont(look::sansFont(14));
-        pane->setPaneText(QStringLiteral("Первая строка, длинная настолько, что переносится.\r\nВторая.\r\n\r\nЧетвёртая"));
+        pane->show();
+        pane->setPaneText(
+            QStringLiteral("Первая строка, длинная настолько, что переносится.\r\nВторая.\r\n\r\nЧетвёртая"));
         QAccessibleInterface* iface = accessible(pane);
         ASSERT_TRUE(iface);
         EXPECT_EQ(iface->role(), QAccessible::StaticText);
@@ -108,8 +112,9 @@ TEST_F(Window, ATextPaneGivesItsDrawnLinesAndWhereEachCharacterIs) {
             for (int i = start; i < end; ++i) {
                 const QRect box = text->characterRect(i);
                 EXPECT_EQ(box.top(), first.top()) << "character " << i << " off its line";
-                if (!pane->shownText().at(i).isSpace())
+                if (!pane->shownText().at(i).isSpace()) {
                     EXPECT_TRUE(inked(box)) << "no ink under character " << i << " of line " << lines.size();
+                }
                 EXPECT_EQ(text->offsetAtPoint(box.center()), i);
             }
             offset = end;
@@ -119,7 +124,7 @@ TEST_F(Window, ATextPaneGivesItsDrawnLinesAndWhereEachCharacterIs) {
         EXPECT_TRUE(lines.last() == QStringLiteral("Четвёртая"));
         int start = 0, end = 0;
         EXPECT_EQ(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), lines[1]);
-        EXPECT_EQ(text->textBeforeOffset(end, QAccessible::LineBoundary, &start, &end), lines[0]);
+        EXPECT_EQ(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), lines[0]);
         delete pane;
     }
 }
@@ -127,6 +132,7 @@ TEST_F(Window, ATextPaneGivesItsDrawnLinesAndWhereEachCharacterIs) {
 TEST_F(Window, ATextPaneGivesNoLineBelowItsBottomEdge) {
     auto* pane = new TextPane(&window);
     pane->setGeometry(0, 0, 200, 40);
+    pane->show();
     pane->setPaneText(QStringLiteral("один\nдва\nтри\nчетыре\nпять\nшесть\nсемь\n"));
     QAccessibleTextInterface* text = accessible(pane)->textInterface();
     const int count = text->characterCount();

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 #include <functional>

@@ -19,10 +19,10 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QtTest/qtestspontaneevent.h>
 
 using namespace vortelia;
@@ -296,14 +296,16 @@ TEST_F(ShellTest, TheBeginLabelClickedWhileThePrologueLoadsWaitsForTheLoad) {
 // themselves with a word that says which screen has come, and About gives it to its readme, whose
 // lines a screen reader finds where they are drawn.
 TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
-    f.game.writeStory(QStringLiteral("text\\read.tf"), {QStringLiteral("Первый абзац."), QStringLiteral("Второй.")});
+    f.game.writeStory(QStringLiteral("text\\read.tf"),
+                      {QStringLiteral("Первый абзац."), QStringLiteral("Второй.")});
+    f.game.writeStory(QStringLiteral("text\\gt57.tf"), {QStringLiteral("Конец.")});
     AccessibilityEvents events;
     const auto arrived = [](QWidget* window) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
         EXPECT_EQ(frame->role(), QAccessible::Window);
-        EXPECT_EQ(frame->text(QAccessible::Name), window->accessibleName().isEmpty() ? window->windowTitle()
-                                                                                      : window->accessibleName());
+        EXPECT_EQ(frame->text(QAccessible::Name),
+                  window->accessibleName().isEmpty() ? window->windowTitle() : window->accessibleName());
         return frame;
     };
     toMenu();

@@ -1,35 +1,32 @@
 #include "support/accessibility_events.h"
 
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace vortelia::testing {
-namespace {
-AccessibilityEvents* recording = nullptr;
-} // namespace
 
 AccessibilityEvents::AccessibilityEvents() {
-    recording = this;
-    QAccessible::installUpdateHandler(&AccessibilityEvents::record);
-    QAccessible::setActive(true);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 AccessibilityEvents::~AccessibilityEvents() {
-    QAccessible::setActive(false);
-    QAccessible::installUpdateHandler(nullptr);
-    recording = nullptr;
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
-void AccessibilityEvents::record(QAccessibleEvent* event) {
-    if (!recording)
-        return;
-    QAccessibleInterface* iface = event->accessibleInterface();
-    recording->events_.push_back(
-        {event->type(), event->object(), iface ? iface->text(QAccessible::Name) : QString()});
+bool AccessibilityEvents::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
+        shown_.emplace_back(watched, iface ? iface->text(QAccessible::Name) : QString());
+    }
+    return false;
 }
 
 QStringList AccessibilityEvents::shown(const QObject* object) const {
     QStringList names;
-    for (const Event& event : events_) {
-        if (event.type == QAccessible::ObjectShow && event.object == object)
-            names << event.name;
+    for (const auto& [who, name] : shown_) {
+        if (who == object)
+            names << name;
     }
     return names;
 }

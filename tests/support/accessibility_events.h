@@ -1,8 +1,8 @@
 #pragma once
-// Records what the desktop's accessibility bridge would be told, for as long as it lives: turns
-// accessibility on, as a screen reader does, and takes the events in the bridge's place.
+// Records each time a widget is shown, with its accessible name at that moment: what the desktop's
+// accessibility bridge tells a screen reader, which speaks a notification as it is shown. (The
+// offscreen platform has no bridge of its own to listen to.)
 
-#include <QAccessible>
 #include <QObject>
 #include <QStringList>
 
@@ -10,25 +10,20 @@
 
 namespace vortelia::testing {
 
-class AccessibilityEvents {
+class AccessibilityEvents : public QObject {
 public:
     AccessibilityEvents();
-    ~AccessibilityEvents();
-    AccessibilityEvents(const AccessibilityEvents&) = delete;
-    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
+    ~AccessibilityEvents() override;
 
     // The name the object had each time it was shown, in order.
     QStringList shown(const QObject* object) const;
-    void clear() { events_.clear(); }
+    void clear() { shown_.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Event {
-        QAccessible::Event type;
-        const QObject* object;
-        QString name;
-    };
-    static void record(QAccessibleEvent* event);
-    std::vector<Event> events_;
+    std::vector<std::pair<const QObject*, QString>> shown_;
 };
 
 } // namespace vortelia::testing

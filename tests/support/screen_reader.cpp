@@ -55,8 +55,8 @@ bool windowManagerRuns(const QString& display) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                          &count, &after, &data) == Success &&
+    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
                        count == 1;
     if (data)
         XFree(data);
@@ -127,16 +127,18 @@ QProcessEnvironment ScreenReaderDesktop::environment() const {
 bool ScreenReaderDesktop::start() {
     for (const char* program : {"Xvfb", "openbox", "dbus-daemon", "speech-dispatcher", "orca", "xdotool"}) {
         if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
-            failure_ = QStringLiteral("%1 is not installed (dev/setup installs it)").arg(QLatin1String(program));
+            failure_ =
+                QStringLiteral("%1 is not installed (dev/setup installs it)").arg(QLatin1String(program));
             return false;
         }
     }
     if (!dir_.isValid())
         return false;
-    for (const char* sub : {"home/.config", "home/.local/share", "home/.cache", "run", "speech/modules", "orca"})
+    for (const char* sub :
+         {"home/.config", "home/.local/share", "home/.cache", "run", "speech/modules", "orca"})
         QDir(dir_.path()).mkpath(QLatin1String(sub));
-    QFile::setPermissions(dir_.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                     QFileDevice::ExeOwner);
+    QFile::setPermissions(dir_.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     // A display of its own, on a number the server picks free.
     QProcess* x = launch(QStringLiteral("Xvfb"),
@@ -164,11 +166,11 @@ bool ScreenReaderDesktop::start() {
     }
 
     // The session bus; it starts the accessibility bus, with this display, when a program asks.
-    QProcess* dbus = launch(QStringLiteral("dbus-daemon"),
-                            {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                             QStringLiteral("--print-address=1"),
-                             QStringLiteral("--address=unix:dir=") + dir_.filePath(QStringLiteral("run"))},
-                            env);
+    QProcess* dbus =
+        launch(QStringLiteral("dbus-daemon"),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:dir=") + dir_.filePath(QStringLiteral("run"))},
+               env);
     if (!dbus)
         return false;
     bus_ = firstLine(*dbus, startTimeout);
@@ -181,7 +183,8 @@ bool ScreenReaderDesktop::start() {
     // Speech that goes nowhere: Orca's debug output is what the tests listen to.
     QFile config(dir_.filePath(QStringLiteral("speech/speechd.conf")));
     if (!config.open(QIODevice::WriteOnly) ||
-        config.write("AddModule \"dummy\" \"sd_dummy\" \"dummy.conf\"\nDefaultModule dummy\nAudioOutputMethod \"libao\"\n") < 0)
+        config.write("AddModule \"dummy\" \"sd_dummy\" \"dummy.conf\"\nDefaultModule "
+                     "dummy\nAudioOutputMethod \"libao\"\n") < 0)
         return false;
     config.close();
     QFile(dir_.filePath(QStringLiteral("speech/modules/dummy.conf"))).open(QIODevice::WriteOnly);
@@ -303,16 +306,16 @@ int ScreenReaderDesktop::waitToHear(const QString& text, int from, std::chrono::
 void ScreenReaderDesktop::press(const QString& keys) {
     QProcess xdotool;
     xdotool.setProcessEnvironment(environment());
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
-                                              QStringLiteral("60"), keys});
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
     xdotool.waitForFinished(10000);
 }
 
 void ScreenReaderDesktop::type(const QString& text) {
     QProcess xdotool;
     xdotool.setProcessEnvironment(environment());
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                              QStringLiteral("60"), text});
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
     xdotool.waitForFinished(10000);
 }
 
