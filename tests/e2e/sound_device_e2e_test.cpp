@@ -68,10 +68,16 @@ protected:
     void acknowledgeBox(const char* command) {
         const auto box = waitForBox(20s);
         ASSERT_TRUE(box) << "no sound error box; stderr: " << errors().toStdString();
-        EXPECT_TRUE(errors().contains(QLatin1String(command))) << errors().toStdString();
-        x.key(*box, XK_Return);
+        // The game wrote the command to stderr before it showed the box; the pipe may not have
+        // been read yet.
         QElapsedTimer clock;
         clock.start();
+        while (!errors().contains(QLatin1String(command)) && clock.elapsed() < 5000 &&
+               process.state() == QProcess::Running)
+            process.waitForFinished(50);
+        EXPECT_TRUE(errors().contains(QLatin1String(command))) << errors().toStdString();
+        x.key(*box, XK_Return);
+        clock.restart();
         while (x.exists(*box) && clock.elapsed() < 10000 && process.state() == QProcess::Running)
             process.waitForFinished(50);
         EXPECT_FALSE(x.exists(*box)) << "the box did not close on OK";
