@@ -9,7 +9,6 @@
 
 #include "platform/qt/sound_module.h"
 
-#include <QAudio>
 #include <QMutex>
 #include <QObject>
 #include <QThread>
@@ -56,7 +55,8 @@ private:
     // News from the output thread about the player that played `hostPath` as `id`.
     void playedOut(const QString& hostPath, quint64 id);
     void playerFailed(const QString& hostPath, quint64 id, const QString& reason);
-    // Asks the output thread to run `step` on the player; the player's own thread ends it.
+    // Has the output thread run `step` on the player. A player is freed there only after the game's
+    // thread has taken it out of players_ and posted its last step, so every step finds it.
     static void post(Player* player, void (Player::*step)());
 
     std::map<QString, Open> players_; // the sounds the game has open; the players live on output_
