@@ -130,6 +130,8 @@ MonitorRecording::~MonitorRecording() {
 void MonitorRecording::take() {
     pending_ += recorder_.readAllStandardOutput();
     const qsizetype whole = pending_.size() - pending_.size() % 4;
+    if (whole == 0)
+        return;
     const size_t had = samples_.size();
     samples_.resize(had + static_cast<size_t>(whole / 2));
     std::memcpy(samples_.data() + had, pending_.constData(), static_cast<size_t>(whole));
