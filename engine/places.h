@@ -15,6 +15,7 @@ enum class Place : unsigned char {
     Transit,          // the arch at the end of the hall that leads to the city
     Restaurant,       // the virtual restaurant
     Island,           // Treasure Island
+    IslandChest,      // its chest open, a new map in it
     Underwater,       // the underwater world, the girl in the white coat
     Call,             // the controller ringing: K. calls
     Messages,         // the controller's messages, one in a golden frame
@@ -45,6 +46,7 @@ enum class Place : unsigned char {
     Hosts,            // inside the helmet: the list of closed nodes
     Void,             // a node whose data is deleted
     FrozenLab,        // the laboratory where time has stopped
+    FrozenHand,       // the watch picked up, the hand stopped too
     Guard,            // the guard of symbols in the mist
     GuardFalls,       // the guard falling apart, white noise
     Valley,           // the quiet valley: the house, the castle, the tower
