@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,16 +103,39 @@ LineReader GameDirectory::openLines(const QString& gamePath) const {
     return LineReader(openForReading(path), path);
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+// ".b.gdf.vortelia-": what begins the name of every temporary that a write of the file makes.
+QString temporaryPrefix(const QFileInfo& target) {
+    return QLatin1Char('.') + target.fileName() + QStringLiteral(".vortelia-");
+}
+
+} // namespace
+#endif
+
 void GameDirectory::removeLeftovers(const QString& gamePath) const {
+#ifndef Q_OS_WIN
     const QFileInfo target(hostPath(gamePath));
-    static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QString prefix = temporaryPrefix(target);
+    static const QRegularExpression rest(QStringLiteral("^([1-9][0-9]{0,9})-[A-Za-z0-9]{6}$"));
     const QDir folder = target.dir();
-    const QStringList found = folder.entryList({target.fileName() + QStringLiteral(".??????")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList found = folder.entryList({prefix + QLatin1Char('*')},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : found) {
-        if (name.size() == target.fileName().size() + 7 && suffix.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
+        const QRegularExpressionMatch match = rest.match(QStringView(name).sliced(prefix.size()));
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        // A writer that still runs is in the middle of its write (this process is not: it writes
+        // one file at a time, and a temporary of its own id is an ended process's).
+        const bool ended = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (ended)
+            ::unlink(QFile::encodeName(folder.filePath(name)).constData());
     }
+#else
+    Q_UNUSED(gamePath);
+#endif
 }
 
 void GameDirectory::writeLine(const QString& gamePath, const QString& text) const {
@@ -128,7 +152,8 @@ void GameDirectory::writeLine(const QString& gamePath, const QString& text) cons
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw Failure(Failure::Action::Write, path, file.errorString());
 #else
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    QByteArray temporary = QFile::encodeName(info.dir().filePath(temporaryPrefix(info))) +
+                           QByteArray::number(static_cast<qint64>(::getpid())) + "-XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         throw Failure(Failure::Action::Write, path, failureReason(errno));

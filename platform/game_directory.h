@@ -60,12 +60,15 @@ public:
     // reason (in Russian) when it is missing, a folder, not a regular file or not readable.
     LineReader openLines(const QString& gamePath) const;
     // Replaces the file's content by text and CR LF, encoded in Windows-1251. The new content
-    // appears at once or not at all: it is written to a temporary file "NAME.XXXXXX" in the
-    // same folder, every write and the flush checked, then renamed over the file (a symbolic
-    // link is replaced, never written through). Temporaries of that name left behind by an
-    // earlier run that was killed are removed first. Throws Failure naming the file.
+    // appears at once or not at all: it is written to a temporary file in the same folder, every
+    // write and the flush checked, then renamed over the file (a symbolic link is replaced, never
+    // written through). The temporary's name, ".NAME.vortelia-PID-XXXXXX", carries the writer's
+    // process id; such temporaries of processes that have ended (killed in a write) are removed
+    // first. Throws Failure naming the file.
     void writeLine(const QString& gamePath, const QString& text) const;
-    // Removes the temporaries that an interrupted writeLine of this file left behind.
+    // Removes the temporaries that interrupted writes of this file left behind: only names of the
+    // form above whose process has ended. Another game's write in progress, and any name a person
+    // would choose, are left alone.
     void removeLeftovers(const QString& gamePath) const;
 
 private:

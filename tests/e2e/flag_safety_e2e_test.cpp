@@ -1,5 +1,5 @@
-// The flag files survive the process being killed at any moment, and a termination signal during
-// play ends the real game through its closing sequence.
+// The flag files survive the process being killed at any moment and two processes writing them at
+// once, and a termination signal during play ends the real game through its closing sequence.
 
 #include "e2e/e2e_flow.h"
 
@@ -60,6 +60,23 @@ TEST(FlagSafety, KilledAtRandomMomentsWhileWritingTheFlagsLeavesThemWholeAndNoTe
     EXPECT_EQ(engdatEntries(game), flagFiles);
     for (const QString& name : flagFiles)
         EXPECT_EQ(game.read(QStringLiteral("engdat/") + name), QByteArray("0\r\n"));
+}
+
+TEST(FlagSafety, TwoProcessesWritingTheSameFlagsAtOnceNeverFailEachOther) {
+    const GameCopy game({QStringLiteral("text"), QStringLiteral("engdat")});
+    QProcess clickers[2];
+    for (QProcess& clicker : clickers) {
+        clicker.setWorkingDirectory(game.root());
+        clicker.start(QStringLiteral(VORTELIA_FLAG_CLICKER), {QStringLiteral("200")});
+        ASSERT_TRUE(clicker.waitForStarted(10000));
+    }
+    for (QProcess& clicker : clickers) {
+        ASSERT_TRUE(clicker.waitForFinished(60000));
+        EXPECT_EQ(clicker.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(clicker.exitCode(), 0) << clicker.readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(flagsIntact(game));
+    EXPECT_EQ(engdatEntries(game), flagFiles);
 }
 
 TEST(FlagSafety, ATerminationSignalDuringPlayRunsTheClosingSequence) {

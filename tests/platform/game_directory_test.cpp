@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vortelia;
@@ -208,17 +209,44 @@ TEST(GameDirectory, FailureReasonsNameTheCommonCasesInRussian) {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(GameDirectory, AWriteRemovesTheTemporariesAKilledWriteLeftBehindAndNothingElse) {
+namespace {
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+TEST(GameDirectory, AWriteRemovesOnlyTheTemporariesOfEndedWritesOfThatFile) {
     TempGame game;
     const GameDirectory dir(game.root());
-    for (const char* name : {"engdat\\b.gdf.a1B2c3", "engdat\\b.gdf.ZZZZZZ", "engdat\\b.gdf.old",
-                             "engdat\\c.gdf.q9q9q9", "engdat\\b.gdf.1234567"})
-        game.writeBytes(QLatin1String(name), "");
+    const QString ended = QString::number(endedProcess());
+    const QStringList players{"b.gdf.backup", "b.gdf.notes1", "b.gdf.a1B2c3", "b.gdf.old", "b.gdf.1234567"};
+    for (const QString& name : players)
+        game.writeBytes("engdat\\" + name, "mine\n");
+    const QStringList games{
+        ".b.gdf.vortelia-" + ended + "-a1B2c3", // an ended write of this file: removed
+        ".b.gdf.vortelia-1-Zz09Zz",             // a running process's write (init never ends)
+        ".c.gdf.vortelia-" + ended + "-q9q9q9", // another file's
+        ".b.gdf.vortelia-" + ended + "-abc",    // not a name the game makes
+    };
+    for (const QString& name : games)
+        game.writeBytes("engdat\\" + name, "1\r\n");
+
     dir.writeLine(QStringLiteral("engdat\\b.gdf"), QStringLiteral("1"));
     EXPECT_EQ(game.readBytes(QStringLiteral("engdat\\b.gdf")), QByteArray("1\r\n"));
     QStringList left = folderEntries(game.path(QStringLiteral("engdat")));
     left.sort();
-    EXPECT_EQ(left, (QStringList{"b.gdf", "b.gdf.1234567", "b.gdf.old", "bc.gdf", "c.gdf", "c.gdf.q9q9q9"}));
+    QStringList expected = players + games.mid(1) + QStringList{"b.gdf", "bc.gdf", "c.gdf"};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    for (const QString& name : players)
+        EXPECT_EQ(game.readBytes("engdat\\" + name), QByteArray("mine\n")) << name.toStdString();
 }
 
 TEST(GameDirectory, AFlagFileThatIsALinkIsReplacedNeverWrittenThrough) {
