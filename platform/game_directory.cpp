@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -186,6 +187,29 @@ void GameDirectory::writeLine(const QString& gamePath, const QString& text) cons
         fail(errno);
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
         fail(errno);
+#endif
+}
+
+GameDirectoryLock::GameDirectoryLock(const QString& root) {
+#ifndef Q_OS_WIN
+    fd_ = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        // Only a lock that another process holds counts; a folder that cannot be locked is played.
+        heldElsewhere_ = errno == EWOULDBLOCK;
+        ::close(fd_);
+        fd_ = -1;
+    }
+#else
+    Q_UNUSED(root);
+#endif
+}
+
+GameDirectoryLock::~GameDirectoryLock() {
+#ifndef Q_OS_WIN
+    if (fd_ >= 0)
+        ::close(fd_);
 #endif
 }
 

@@ -75,4 +75,23 @@ private:
     QString root_;
 };
 
+// Holds a game directory for this process while it lives, so that a second game started in the
+// same folder can tell that one already plays there: the two would reset each other's flags. The
+// hold is an advisory lock on the folder itself: nothing is written, and it ends with the process
+// however the process ends. Where locks are not available, every process holds it.
+class GameDirectoryLock {
+public:
+    explicit GameDirectoryLock(const QString& root);
+    ~GameDirectoryLock();
+    GameDirectoryLock(const GameDirectoryLock&) = delete;
+    GameDirectoryLock& operator=(const GameDirectoryLock&) = delete;
+
+    // Whether another process holds the folder.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+private:
+    int fd_ = -1;
+    bool heldElsewhere_ = false;
+};
+
 } // namespace vortelia

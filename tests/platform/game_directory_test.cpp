@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -247,6 +248,21 @@ TEST(GameDirectory, AWriteRemovesOnlyTheTemporariesOfEndedWritesOfThatFile) {
     EXPECT_EQ(left, expected);
     for (const QString& name : players)
         EXPECT_EQ(game.readBytes("engdat\\" + name), QByteArray("mine\n")) << name.toStdString();
+}
+
+TEST(GameDirectoryLock, OneHolderAtATimeUntilItEnds) {
+    TempGame game;
+    QTemporaryDir elsewhere;
+    std::optional<GameDirectoryLock> first(std::in_place, game.root());
+    EXPECT_FALSE(first->heldElsewhere());
+    EXPECT_TRUE(GameDirectoryLock(game.root()).heldElsewhere());
+    // The same folder by another name is the same folder.
+    EXPECT_TRUE(GameDirectoryLock(game.path(QStringLiteral("text")) + QStringLiteral("/..")).heldElsewhere());
+    EXPECT_FALSE(GameDirectoryLock(elsewhere.path()).heldElsewhere());
+    first.reset();
+    EXPECT_FALSE(GameDirectoryLock(game.root()).heldElsewhere());
+    // A folder that cannot be opened cannot be shared either: the game plays.
+    EXPECT_FALSE(GameDirectoryLock(game.path(QStringLiteral("nowhere"))).heldElsewhere());
 }
 
 TEST(GameDirectory, AFlagFileThatIsALinkIsReplacedNeverWrittenThrough) {
