@@ -80,7 +80,7 @@ QString GameDirectory::hostPath(const QString& gamePath) const {
 
 std::unique_ptr<QFile> openForReading(const QString& path) {
     const QFileInfo info(path);
-    // A folder or a pipe would fail late or block: name the problem before opening.
+    // A folder, a pipe or a device would fail late, block or have effects: named before opening.
     if (!info.exists())
         throw Failure(Failure::Action::Read, path, failureReason(ENOENT));
     if (info.isDir())
@@ -88,14 +88,26 @@ std::unique_ptr<QFile> openForReading(const QString& path) {
     if (!info.isFile())
         throw Failure(Failure::Action::Read, path, notRegularReason());
     auto file = std::make_unique<QFile>(path);
-    errno = 0;
-    if (!file->open(QIODevice::ReadOnly)) {
 #ifdef Q_OS_WIN
+    if (!file->open(QIODevice::ReadOnly))
         throw Failure(Failure::Action::Read, path, file->errorString());
 #else
-        throw Failure(Failure::Action::Read, path, failureReason(errno ? errno : EACCES));
-#endif
+    // Opened without waiting and looked at again: a pipe put in the file's place since the check
+    // above would otherwise wait for a writer for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw Failure(Failure::Action::Read, path, failureReason(errno));
+    struct stat opened {};
+    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Failure(Failure::Action::Read, path,
+                      S_ISDIR(opened.st_mode) ? folderReason()
+                      : regular               ? failureReason(EIO)
+                                              : notRegularReason());
     }
+#endif
     return file;
 }
 

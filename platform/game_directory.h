@@ -46,7 +46,8 @@ private:
 };
 
 // Opens a regular file for reading; throws Failure naming the file and the reason (in Russian)
-// when it is missing, a folder, not a regular file or not readable.
+// when it is missing, a folder, not a regular file or not readable. A pipe or a device is refused
+// without waiting for a writer.
 std::unique_ptr<QFile> openForReading(const QString& hostPath);
 
 class GameDirectory {
