@@ -40,6 +40,10 @@ bool LineReader::fill() {
     if (bytes_.isEmpty() && !device_->atEnd())
         throw Failure(Failure::Action::Read, path_,
                       device_->errorString().isEmpty() ? failureReason(EIO) : device_->errorString());
+    // Counted as read, since a file may grow after it was opened.
+    total_ += bytes_.size();
+    if (total_ > maxBytes)
+        throw Failure(Failure::Action::Read, path_, tooLargeReason());
     return !bytes_.isEmpty();
 }
 
@@ -111,9 +115,17 @@ std::unique_ptr<QFile> openForReading(const QString& path) {
     return file;
 }
 
+QString tooLargeReason() {
+    return QStringLiteral("файл слишком большой (больше %1 МБ)").arg(LineReader::maxBytes / (1024 * 1024));
+}
+
 LineReader GameDirectory::openLines(const QString& gamePath) const {
     const QString path = hostPath(gamePath);
-    return LineReader(openForReading(path), path);
+    std::unique_ptr<QFile> file = openForReading(path);
+    // A sparse file of any size costs nothing on disk: refused before a byte is read.
+    if (file->size() > LineReader::maxBytes)
+        throw Failure(Failure::Action::Read, path, tooLargeReason());
+    return LineReader(std::move(file), path);
 }
 
 #ifndef Q_OS_WIN

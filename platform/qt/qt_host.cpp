@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <new>
 
 namespace vortelia {
 
@@ -29,8 +30,12 @@ void QtUiYield::yield() {
 
 void tellPlayer(QMessageBox::Icon icon, const QString& text) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-    QMessageBox box(icon, gameTitle(), text, QMessageBox::Ok);
-    box.exec();
+    try {
+        QMessageBox box(icon, gameTitle(), text, QMessageBox::Ok);
+        box.exec();
+    } catch (const std::bad_alloc&) {
+        // Said on stderr; a box that cannot be built must not end the program in an abort.
+    }
 }
 
 void MessageBoxFailureReport::report(const Failure& failure) {

@@ -1,16 +1,19 @@
 #include "platform/failure.h"
 #include "platform/game_directory.h"
+#include "platform/line_loading.h"
 #include "platform/windows1251.h"
 #include "support/temp_game.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 #include <sys/stat.h>
@@ -30,6 +33,10 @@ QStringList allLines(QByteArray bytes) {
         lines << line;
     return lines;
 }
+
+struct NoYield : UiYield {
+    void yield() override {}
+};
 
 struct LineCase {
     const char* name;
@@ -248,6 +255,67 @@ TEST(GameDirectory, AWriteRemovesOnlyTheTemporariesOfEndedWritesOfThatFile) {
     EXPECT_EQ(left, expected);
     for (const QString& name : players)
         EXPECT_EQ(game.readBytes("engdat\\" + name), QByteArray("mine\n")) << name.toStdString();
+}
+
+TEST(GameDirectory, AFileLargerThanALoadMayHoldIsRefusedBeforeItIsRead) {
+    TempGame game;
+    const GameDirectory dir(game.root());
+    // Sparse: it takes no room on the disk, and reading it would take a hundred gibibytes of memory.
+    QFile sparse(game.path(QStringLiteral("text\\gt2.tf")));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64{100} << 30));
+    sparse.close();
+    try {
+        dir.openLines(QStringLiteral("text\\gt2.tf"));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.action(), Failure::Action::Read);
+        EXPECT_EQ(failure.path(), game.path(QStringLiteral("text\\gt2.tf")));
+        EXPECT_EQ(failure.reason(), tooLargeReason());
+    }
+}
+
+TEST(LineReader, ADeviceThatHoldsMoreThanALoadMayHoldFailsOncePastTheBound) {
+    // What a file that grows while it is read looks like: its size said nothing.
+    QByteArray bytes;
+    const QByteArray line = QByteArray(62, 'x') + "\r\n";
+    while (bytes.size() <= LineReader::maxBytes)
+        bytes += line;
+    auto device = std::make_unique<QBuffer>();
+    device->setData(bytes);
+    device->open(QIODevice::ReadOnly);
+    LineReader reader(std::move(device), QStringLiteral("growing.tf"));
+    qint64 read = 0;
+    QString text;
+    try {
+        while (reader.next(text))
+            read += line.size();
+        FAIL() << "read to the end";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.path(), QStringLiteral("growing.tf"));
+        EXPECT_EQ(failure.reason(), tooLargeReason());
+    }
+    EXPECT_GT(read, LineReader::maxBytes - LineReader::chunkSize - line.size());
+    EXPECT_LE(read, LineReader::maxBytes);
+}
+
+TEST(LoadLines, MemoryRunningOutWhileAFileIsHeldIsThatFilesFailure) {
+    TempGame game;
+    game.writeBytes(QStringLiteral("text\\gt3.tf"), "one\r\ntwo\r\n");
+    const GameDirectory dir(game.root());
+    NoYield yield;
+    int lines = 0;
+    try {
+        loadLines(dir, yield, QStringLiteral("text\\gt3.tf"), [&](const QString&) {
+            if (++lines == 2)
+                throw std::bad_alloc();
+        });
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.path(), game.path(QStringLiteral("text\\gt3.tf")));
+        EXPECT_EQ(failure.reason(), outOfMemoryReason());
+        EXPECT_TRUE(failure.message().contains(failure.path()));
+    }
 }
 
 TEST(GameDirectoryLock, OneHolderAtATimeUntilItEnds) {
