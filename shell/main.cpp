@@ -18,7 +18,11 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    if (!enoughOpenFiles())
+        return 1;
+    NoDisplayExit withoutDisplay; // a plain message and status 1 where Qt would abort
     QApplication app(argc, argv);
+    withoutDisplay.release();
     applyProgramInfo(app, QStringLiteral("game"));
     app.setQuitOnLastWindowClosed(false); // the game ends through its own closing sequences
     look::apply(app);

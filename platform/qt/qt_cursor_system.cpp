@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/game_directory.h"
+#include "platform/qt/qt_host.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -121,6 +122,9 @@ void QtCursorSystem::setArrow(CursorHandle cursor) {
     step_ = 0;
     applied_ = true;
     timer_.stop();
+    // With the display gone there are no windows left to show it.
+    if (displayLost())
+        return;
     applyToAll();
     scheduleStep();
 }
