@@ -43,10 +43,12 @@ void exitOnFatal(QtMsgType type, const QMessageLogContext& context, const QStrin
         return;
     }
     const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr,
-                 "Миры \"Vortelia\": не удалось открыть окно игры: нет связи с экраном (%s). "
-                 "Игра запускается в графическом сеансе.\n",
-                 display.isEmpty() ? "переменная DISPLAY не задана" : ("DISPLAY=" + display).constData());
+    if (display.isEmpty())
+        std::fprintf(stderr, "Миры \"Vortelia\": не удалось открыть окно игры: нет связи с экраном "
+                             "(переменная DISPLAY не задана). Запустите игру в графическом сеансе.\n");
+    else
+        std::fprintf(stderr, "Миры \"Vortelia\": не удалось открыть окно игры на экране %s.\n",
+                     display.constData());
     std::fflush(stderr);
     // Nothing has been touched yet that would need an orderly end.
     std::_Exit(1);
