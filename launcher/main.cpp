@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    preferX11();
     QApplication app(argc, argv);
     applyProgramInfo(app, QStringLiteral("Prelaunch"));
     look::loadFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")));

@@ -18,6 +18,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    preferX11();
     QApplication app(argc, argv);
     applyProgramInfo(app, QStringLiteral("game"));
     app.setQuitOnLastWindowClosed(false); // the game ends through its own closing sequences
