@@ -144,6 +144,27 @@ struct Desktop : ::testing::Test {
         return false;
     }
 
+    // Starts the game and expects the frames of its splash and menu, once the window manager has
+    // framed them (a title bar above the client area of the given size), where `placed` wants them.
+    void expectSplashAndMenuFrames(const QProcessEnvironment& env, QSize client,
+                                   const std::function<bool(QRect)>& placed) {
+        start(QStringLiteral("game"), env);
+        const auto framedAndPlaced = [&](QRect frame) {
+            return frame.height() > client.height() && placed(frame);
+        };
+        QRect frame;
+        const auto splash = desktop.x().waitForWindow(gameTitle, 20s, client);
+        ASSERT_TRUE(splash) << "no splash";
+        EXPECT_TRUE(frameSettles(*splash, framedAndPlaced, frame))
+            << "the splash's frame stays at " << frame.x() << ", " << frame.y() << ", " << frame.width()
+            << " x " << frame.height();
+        const auto menu = waitForNewWindow(desktop.x(), client, splash, 30s);
+        ASSERT_TRUE(menu) << "no menu";
+        EXPECT_TRUE(frameSettles(*menu, framedAndPlaced, frame))
+            << "the menu's frame stays at " << frame.x() << ", " << frame.y() << ", " << frame.width()
+            << " x " << frame.height();
+    }
+
     PrivateDesktop desktop;
     GameCopy game;
     QProcess process;
@@ -152,45 +173,21 @@ struct Desktop : ::testing::Test {
 } // namespace
 
 TEST_F(Desktop, AtScaleOneEveryScreenFrameIsCentred) {
-    start(QStringLiteral("game"), desktop.environment());
     const QSize screen = desktop.x().screenSize();
-    const auto centred = [&](QRect frame) {
+    expectSplashAndMenuFrames(desktop.environment(), splashSize, [&](QRect frame) {
         return std::abs(2 * frame.x() + frame.width() - screen.width()) <= 1 &&
-               std::abs(2 * frame.y() + frame.height() - screen.height()) <= 1 &&
-               frame.height() > splashSize.height(); // framed: a title bar above the client area
-    };
-    const auto splash = desktop.x().waitForWindow(gameTitle, 20s, splashSize);
-    ASSERT_TRUE(splash) << "no splash";
-    QRect frame;
-    EXPECT_TRUE(frameSettles(*splash, centred, frame))
-        << "the splash's frame stays at " << frame.x() << ", " << frame.y() << " size " << frame.width()
-        << " x " << frame.height();
-    const auto menu = waitForNewWindow(desktop.x(), menuSize, splash, 30s);
-    ASSERT_TRUE(menu) << "no menu";
-    EXPECT_TRUE(frameSettles(*menu, centred, frame))
-        << "the menu's frame stays at " << frame.x() << ", " << frame.y() << " size " << frame.width()
-        << " x " << frame.height();
+               std::abs(2 * frame.y() + frame.height() - screen.height()) <= 1;
+    });
 }
 
 TEST_F(Desktop, AtScaleTwoAWindowTallerThanTheScreenKeepsItsTitleBarOnIt) {
     QProcessEnvironment env = desktop.environment();
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
-    start(QStringLiteral("game"), env);
     const QSize screen = desktop.x().screenSize();
-    const QSize doubled = menuSize * 2; // 1598 x 1186 on a 1280 x 1024 screen
-    const auto titleBarOnScreen = [&](QRect frame) {
-        return frame.top() >= 0 && frame.left() >= 0 && frame.top() < screen.height() - frame.height() / 4 &&
-               frame.height() > doubled.height(); // framed: a title bar above the client area
-    };
-    const auto splash = desktop.x().waitForWindow(gameTitle, 20s, doubled);
-    ASSERT_TRUE(splash) << "no splash at scale 2";
-    QRect frame;
-    EXPECT_TRUE(frameSettles(*splash, titleBarOnScreen, frame))
-        << "the splash's frame stays at " << frame.x() << ", " << frame.y();
-    const auto menu = waitForNewWindow(desktop.x(), doubled, splash, 30s);
-    ASSERT_TRUE(menu) << "no menu at scale 2";
-    EXPECT_TRUE(frameSettles(*menu, titleBarOnScreen, frame))
-        << "the menu's frame stays at " << frame.x() << ", " << frame.y();
+    // 1598 x 1186 on a 1280 x 1024 screen: the frame starts at the top left, where its title bar is.
+    expectSplashAndMenuFrames(env, splashSize * 2, [&](QRect frame) {
+        return frame.top() >= 0 && frame.left() >= 0 && frame.top() < screen.height() - frame.height() / 4;
+    });
 }
 
 TEST_F(Desktop, BothProgramsWindowsCarryTheDesktopEntrysIdentity) {
