@@ -12,19 +12,20 @@
 namespace vortelia {
 
 inline constexpr const char* programVersion = "1.0.0.0";
-
-// The id of the desktop entry, the AppStream component and the icons that dist/ installs.
-inline constexpr const char* desktopId = "io.github.vortelia.Vortelia";
+// The game's name wherever the desktop shows it (UTF-8), and the id of its desktop entry, which is
+// also its icon's name and its AppStream component's id.
+inline constexpr char productName[] = "Миры \"Vortelia\"";
+inline constexpr char desktopEntryId[] = "io.github.vortelia.Vortelia";
 
 // Sets the application's name and version and keeps the rest as application properties
 // ("ProductName", "InternalName", "OriginalFilename", "FileVersion"). Both programs take the
 // desktop entry's id as the application name, which X11 shows as the windows' class, and as the
 // desktop file name, which Wayland shows as their app_id.
 inline void applyProgramInfo(QCoreApplication& app, const QString& internalName) {
-    QCoreApplication::setApplicationName(QString::fromLatin1(desktopId));
+    QCoreApplication::setApplicationName(QString::fromLatin1(desktopEntryId));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(programVersion));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
-    app.setProperty("ProductName", QStringLiteral("Миры \"Vortelia\""));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopEntryId));
+    app.setProperty("ProductName", QString::fromUtf8(productName));
     app.setProperty("InternalName", internalName);
     app.setProperty("OriginalFilename", internalName + QStringLiteral(".exe"));
     app.setProperty("FileVersion", QStringLiteral("1.00"));

@@ -317,11 +317,13 @@ TEST_F(EngineWindowTest, TheLeftPanelShowsThePlaceOfThePassageFromTheStartOfItsL
     const QImage inTheRestaurant = window.grab(panel).toImage();
     EXPECT_NE(inTheRestaurant, inTheHall);
 
-    // The closing passage is back in the hall: the same picture as at the start.
+    // The closing passage wakes in the real world: its picture replaces the restaurant's.
     QTest::keyClick(window.windowHandle(), Qt::Key_F8);
     EXPECT_EQ(window.storyPanel()->text(), QStringLiteral("Конец.\n"));
-    EXPECT_EQ(window.placePicture(), hall);
-    EXPECT_EQ(window.grab(panel).toImage(), inTheHall);
+    EXPECT_EQ(window.placePicture(), QStringLiteral(":/art/place_real_world.svg"));
+    const QImage awake = window.grab(panel).toImage();
+    EXPECT_NE(awake, inTheRestaurant);
+    EXPECT_NE(awake, inTheHall);
 }
 
 TEST_F(EngineWindowTest, HiddenSlotsLeaveNoMarkAndTheAnswerBoxHasItsCaption) {
