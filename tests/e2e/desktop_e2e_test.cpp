@@ -72,7 +72,7 @@ public:
             return;
         }
         display_ = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-        x_ = std::make_unique<X11Session>(display_);
+        x_ = std::make_unique<X11Session>(display_.toLocal8Bit().constData());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display_);
         windowManager_.setProcessEnvironment(env);

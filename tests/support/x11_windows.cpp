@@ -43,8 +43,7 @@ int ignoreErrors(Display*, XErrorEvent*) {
 
 } // namespace
 
-X11Session::X11Session(const QString& display)
-    : display_(XOpenDisplay(display.isEmpty() ? nullptr : display.toLocal8Bit().constData())) {
+X11Session::X11Session(const char* display) : display_(XOpenDisplay(display)) {
     XSetErrorHandler(ignoreErrors);
 }
 
