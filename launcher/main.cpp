@@ -10,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    preferX11();
     NoDisplayExit withoutDisplay; // a plain message and status 1 where Qt would abort
     QApplication app(argc, argv);
     withoutDisplay.release();

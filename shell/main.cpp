@@ -18,6 +18,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    preferX11();
     if (!enoughOpenFiles())
         return 1;
     NoDisplayExit withoutDisplay; // a plain message and status 1 where Qt would abort

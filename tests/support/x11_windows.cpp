@@ -53,15 +53,23 @@ X11Session::~X11Session() {
 }
 
 std::optional<unsigned long> X11Session::find(const QString& title, QSize size) {
+    return findBelow(DefaultRootWindow(display_), title, size, 3);
+}
+
+// Top-level windows are the root's children, or, under a window manager, inside its frames.
+std::optional<unsigned long> X11Session::findBelow(unsigned long parentWindow, const QString& title,
+                                                   QSize size, int depth) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     std::optional<unsigned long> found;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+    if (!XQueryTree(display_, parentWindow, &root, &parent, &children, &count))
         return found;
     for (unsigned int i = 0; i < count && !found; ++i) {
         if (mappedWithSize(display_, children[i], size) && windowTitle(display_, children[i]) == title)
             found = children[i];
+        else if (depth > 1)
+            found = findBelow(children[i], title, size, depth - 1);
     }
     if (children)
         XFree(children);
@@ -161,6 +169,49 @@ X11Session::CursorImage X11Session::cursorImage() {
 bool X11Session::exists(unsigned long window) {
     XWindowAttributes attributes;
     return mappedWithSize(display_, window, {}) && XGetWindowAttributes(display_, window, &attributes);
+}
+
+QRect X11Session::frameGeometry(unsigned long window) {
+    // The frame is the window's ancestor just below the root, or the window itself.
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, top, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, top, &attributes))
+        return {};
+    return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+            attributes.height + 2 * attributes.border_width};
+}
+
+std::pair<QString, QString> X11Session::windowClass(unsigned long window) {
+    std::pair<QString, QString> result;
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint)) {
+        result = {QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class)};
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return result;
+}
+
+bool X11Session::hasWindowManager() {
+    const QByteArray selection = "WM_S" + QByteArray::number(DefaultScreen(display_));
+    return XGetSelectionOwner(display_, XInternAtom(display_, selection.constData(), False)) != None;
+}
+
+QSize X11Session::screenSize() {
+    return {DisplayWidth(display_, DefaultScreen(display_)),
+            DisplayHeight(display_, DefaultScreen(display_))};
 }
 
 } // namespace vortelia::testing

@@ -3,6 +3,7 @@
 // window manager does (WM_DELETE_WINDOW).
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -49,9 +50,17 @@ public:
     };
     CursorImage cursorImage();
     bool exists(unsigned long window);
+    // The window's frame (the window itself without a window manager) in root coordinates.
+    QRect frameGeometry(unsigned long window);
+    // WM_CLASS: the instance and the class name.
+    std::pair<QString, QString> windowClass(unsigned long window);
+    QSize screenSize();
+    // Whether a window manager has taken the screen (owns the WM_Sn selection).
+    bool hasWindowManager();
 
 private:
     std::optional<unsigned long> find(const QString& title, QSize size);
+    std::optional<unsigned long> findBelow(unsigned long parent, const QString& title, QSize size, int depth);
     ::_XDisplay* display_ = nullptr;
 };
 
