@@ -91,8 +91,10 @@ Engine::Engine(Quest& quest, const Services& services)
     look::setColours(*answerBox_,
                      {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 192, 192)}});
     answerBox_->hide();
-    // Tells the player what the box asks for; it comes and goes with the box.
+    // Tells the player what the box asks for; it comes and goes with the box. It lies on slot 1's
+    // row, whose clicks and hovers go through it to the slot or to the bare window beneath.
     answerCaption_ = new QLabel(QStringLiteral("Пароль:"), this);
+    answerCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     answerCaption_->setObjectName(QStringLiteral("answerCaption"));
     answerCaption_->setGeometry(470, 504, 46, 19);
     answerCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
