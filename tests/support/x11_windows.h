@@ -1,8 +1,10 @@
 #pragma once
 // Looking at the game's windows on a real X server from a test, and asking them to close the way a
-// window manager does (WM_DELETE_WINDOW).
+// window manager does (WM_DELETE_WINDOW). Under a window manager, the windows are found inside
+// its frames.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -17,8 +19,8 @@ namespace vortelia::testing {
 
 class X11Session {
 public:
-    // Opens $DISPLAY; ok() is false without a display.
-    X11Session();
+    // Opens the display named, $DISPLAY if none; ok() is false without a display.
+    explicit X11Session(const QString& display = {});
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
@@ -38,7 +40,8 @@ public:
     bool staysFor(unsigned long window, std::chrono::milliseconds time);
     // A real left click at a point of the window's client area.
     void click(unsigned long window, QPoint at);
-    // A real key press and release, with the keyboard focus on the window.
+    // A real key press and release, with the keyboard focus on the window. A keysym that no key
+    // of the keyboard map gives is bound to a spare key first.
     void key(unsigned long window, unsigned long keysym);
     // Moves the pointer to a point of the window's client area.
     void movePointer(unsigned long window, QPoint at);
@@ -49,6 +52,12 @@ public:
     };
     CursorImage cursorImage();
     bool exists(unsigned long window);
+    // The window's client area on the screen, in the root window's coordinates.
+    QRect clientRect(unsigned long window);
+    // Paints the desktop (the root window's background) in one colour.
+    void paintDesktop(unsigned int rgb);
+    // The pixels of the screen (0xRRGGBB) along the given rows, from left to right of the span.
+    std::vector<unsigned int> screenRows(int left, int width, const std::vector<int>& rows);
 
 private:
     std::optional<unsigned long> find(const QString& title, QSize size);
