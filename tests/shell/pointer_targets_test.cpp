@@ -61,6 +61,13 @@ template <typename Window> Shown plain(Fakes& f) {
     return s;
 }
 
+// A window that reads its text at its opening, opened.
+template <typename Window> Shown opened(Fakes& f) {
+    Shown s = plain<Window>(f);
+    static_cast<Window&>(*s.window).open();
+    return s;
+}
+
 struct WindowState {
     const char* name;
     std::function<Shown(Fakes&)> make;
@@ -77,20 +84,8 @@ const std::vector<const char*> consoleControls = {"Label1", "Label3", "Text",   
 const WindowState windowStates[] = {
     {"splash", plain<Main>, {"Image1"}},
     {"menu", plain<Game>, {"Label1", "Label2", "Label3"}},
-    {"prologue",
-     [](Fakes& f) {
-         Shown s = plain<IntoEngine>(f);
-         static_cast<IntoEngine&>(*s.window).open();
-         return s;
-     },
-     {"Label1", "Label2"}},
-    {"About",
-     [](Fakes& f) {
-         Shown s = plain<About>(f);
-         static_cast<About&>(*s.window).open();
-         return s;
-     },
-     {"Text1", "Label2"}},
+    {"prologue", opened<IntoEngine>, {"Label1", "Label2"}},
+    {"About", opened<About>, {"Text1", "Label2"}},
     {"quest screen at its opening", [](Fakes& f) { return quest(f, nullptr); }, questControls},
     {"quest screen asking the password",
      [](Fakes& f) { return quest(f, [](Fakes& fakes, Shown& s) { toPasswordScene(fakes, s, false); }); },

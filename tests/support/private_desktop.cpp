@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <functional>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -27,6 +29,18 @@ bool windowManagerRuns(const QString& display) {
         XFree(data);
     XCloseDisplay(connection);
     return found;
+}
+
+// Polls until the process is ready, for ten seconds at most and while it runs.
+bool untilReady(QProcess& process, const std::function<bool()>& ready) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && process.state() == QProcess::Running) {
+        if (ready())
+            return true;
+        process.waitForFinished(50); // returns early only if the process gave up
+    }
+    return false;
 }
 
 } // namespace
@@ -70,15 +84,14 @@ bool PrivateDesktop::startServer() {
             why_ = "Xvfb did not start: " + server_.errorString().toStdString();
             return false;
         }
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000 && server_.state() == QProcess::Running) {
-            if (Display* connection = XOpenDisplay(display_.toLocal8Bit().constData())) {
+        const bool open = untilReady(server_, [&] {
+            Display* connection = XOpenDisplay(display_.toLocal8Bit().constData());
+            if (connection)
                 XCloseDisplay(connection);
-                return true;
-            }
-            server_.waitForFinished(50); // returns early only if the server gave up
-        }
+            return connection != nullptr;
+        });
+        if (open)
+            return true;
         why_ = "Xvfb did not open " + display_.toStdString() + ": " + server_.readAll().toStdString();
         if (server_.state() == QProcess::Running)
             return false;
@@ -106,13 +119,8 @@ bool PrivateDesktop::startWindowManager() {
         why_ = "openbox did not start: " + windowManager_.errorString().toStdString();
         return false;
     }
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 && windowManager_.state() == QProcess::Running) {
-        if (windowManagerRuns(display_))
-            return true;
-        windowManager_.waitForFinished(50); // returns early only if it gave up
-    }
+    if (untilReady(windowManager_, [&] { return windowManagerRuns(display_); }))
+        return true;
     why_ = "openbox did not take the display: " + windowManager_.readAll().toStdString();
     return false;
 }
