@@ -12,7 +12,20 @@
 namespace vortelia::testing {
 namespace {
 
-// Whether a window manager has announced itself on the display (EWMH).
+// Polls until the process is ready, for ten seconds at most and while it runs.
+bool untilReady(QProcess& process, const std::function<bool()>& ready) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && process.state() == QProcess::Running) {
+        if (ready())
+            return true;
+        process.waitForFinished(50); // returns early only if the process gave up
+    }
+    return false;
+}
+
+} // namespace
+
 bool windowManagerRuns(const QString& display) {
     Display* connection = XOpenDisplay(display.toLocal8Bit().constData());
     if (!connection)
@@ -30,20 +43,6 @@ bool windowManagerRuns(const QString& display) {
     XCloseDisplay(connection);
     return found;
 }
-
-// Polls until the process is ready, for ten seconds at most and while it runs.
-bool untilReady(QProcess& process, const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 && process.state() == QProcess::Running) {
-        if (ready())
-            return true;
-        process.waitForFinished(50); // returns early only if the process gave up
-    }
-    return false;
-}
-
-} // namespace
 
 PrivateDesktop::PrivateDesktop() {
     ready_ = startServer() && startWindowManager();

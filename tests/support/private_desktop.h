@@ -10,6 +10,9 @@
 
 namespace vortelia::testing {
 
+// Whether a window manager has announced itself on the display (EWMH).
+bool windowManagerRuns(const QString& display);
+
 class PrivateDesktop {
 public:
     PrivateDesktop();
