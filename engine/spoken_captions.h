@@ -1,7 +1,8 @@
 #pragma once
 // What a screen reader says for a choice caption. Most captions read well as they are; those whose
-// marks a screen reader would spell out one by one (">>>>Далее", "104|8", "[HOST#46]") or that
-// mean more than they show get a spoken name here. The caption the tables compare never changes.
+// marks a screen reader would spell out one by one (">>>>Далее", "104|8", "[HOST#46]"), that
+// mean more than they show, or that are misspelled ("Уйти от сюда") get a spoken name here. The
+// caption the tables compare never changes.
 
 #include <QString>
 

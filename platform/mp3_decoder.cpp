@@ -43,7 +43,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, 
     d->handle_->h = mpg123_new(nullptr, &code);
     mpg123_handle* h = d->handle_->h;
     if (!h) {
-        error = QStringLiteral("звук не открывается: %1").arg(libraryWords(nullptr, code));
+        error = QStringLiteral("не удалось запустить декодер MP3: %1").arg(libraryWords(nullptr, code));
         return nullptr;
     }
     // The library's own complaints stay out of the player's terminal; its failures come back
@@ -56,7 +56,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, 
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     if ((code = mpg123_open_feed(h)) != MPG123_OK) {
-        error = QStringLiteral("звук не открывается: %1").arg(libraryWords(h, code));
+        error = QStringLiteral("не удалось запустить декодер MP3: %1").arg(libraryWords(h, code));
         return nullptr;
     }
 
@@ -77,20 +77,20 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<QIODevice> device, 
             break;
         if (code == MPG123_NEED_MORE) {
             if (d->fed_ >= limit || !d->feed()) {
-                error = d->error_.isEmpty() ? QStringLiteral("это не звук MP3") : d->error_;
+                error = d->error_.isEmpty() ? QStringLiteral("файл не в формате MP3") : d->error_;
                 return nullptr;
             }
             continue;
         }
         if (code != MPG123_OK) {
-            error = QStringLiteral("это не звук MP3 (%1)").arg(libraryWords(h, code));
+            error = QStringLiteral("файл не в формате MP3 (%1)").arg(libraryWords(h, code));
             return nullptr;
         }
     }
     int encoding = 0;
     mpg123_getformat(h, &d->rate_, &d->channels_, &encoding);
     if (d->rate_ <= 0 || d->channels_ < 1 || d->channels_ > 2 || encoding != MPG123_ENC_SIGNED_16) {
-        error = QStringLiteral("звук в формате, который игра не играет");
+        error = QStringLiteral("этот формат звука не поддерживается");
         return nullptr;
     }
     return d;
@@ -111,7 +111,7 @@ bool Mp3Decoder::feed() {
     const int code =
         mpg123_feed(handle_->h, reinterpret_cast<const unsigned char*>(chunk), static_cast<size_t>(n));
     if (code != MPG123_OK) {
-        error_ = QStringLiteral("звук не читается: %1").arg(libraryWords(handle_->h, code));
+        error_ = QStringLiteral("ошибка декодирования MP3: %1").arg(libraryWords(handle_->h, code));
         return false;
     }
     return true;
@@ -144,14 +144,14 @@ qint64 Mp3Decoder::read(char* data, qint64 max) {
             int channels = 0, encoding = 0;
             mpg123_getformat(handle_->h, &rate, &channels, &encoding);
             if (rate != rate_ || channels != channels_)
-                fail(QStringLiteral("формат звука меняется посреди файла"));
+                fail(QStringLiteral("частота или число каналов меняется посреди файла"));
             break;
         }
         case MPG123_DONE:
             ended_ = true;
             break;
         default:
-            fail(QStringLiteral("звук не декодируется: %1").arg(libraryWords(handle_->h, code)));
+            fail(QStringLiteral("ошибка декодирования MP3: %1").arg(libraryWords(handle_->h, code)));
             break;
         }
     }

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include <algorithm>
+
 namespace vortelia::look {
 
 namespace {
@@ -159,8 +161,9 @@ void releaseHidden(QWidget& window) {
 
 QPoint centredFramePosition(const QRect& available, QSize clientSize, const QMargins& frame) {
     const QSize whole = clientSize.grownBy(frame);
-    return {available.x() + (available.width() - whole.width()) / 2,
-            available.y() + (available.height() - whole.height()) / 2};
+    // Centred, a frame larger than the area would put its title bar out of reach above the top.
+    return {available.x() + std::max(0, (available.width() - whole.width()) / 2),
+            available.y() + std::max(0, (available.height() - whole.height()) / 2)};
 }
 
 namespace {

@@ -78,7 +78,8 @@ void centre(QWidget& window);
 // backing store of its size. Showing the window again makes new ones.
 void releaseHidden(QWidget& window);
 // Where a window's frame goes so that the frame, of the client size and frame margins given,
-// is centred on the available area.
+// is centred on the available area; a frame wider or taller than the area starts at its left or
+// top edge, so that the title bar stays on the screen.
 QPoint centredFramePosition(const QRect& available, QSize clientSize, const QMargins& frame);
 
 } // namespace vortelia::look

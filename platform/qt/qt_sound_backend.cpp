@@ -72,7 +72,7 @@ private:
 QString sinkFailure(QAudio::Error error) {
     switch (error) {
     case QAudio::OpenError:
-        return QStringLiteral("звуковое устройство не открывается");
+        return QStringLiteral("не удалось открыть звуковое устройство");
     case QAudio::IOError:
         return QStringLiteral("ошибка вывода звука");
     case QAudio::FatalError:

@@ -158,7 +158,7 @@ TEST(ScreenSwitches, ThePlayerSeesTheScreenLeftUntilTheNextOneHasPainted) {
     if (!desktop.ready())
         GTEST_SKIP() << "no X server with a window manager: " << desktop.why();
     for (const std::vector<Switch>& route : routes) {
-        X11Session x(desktop.display());
+        X11Session x(desktop.display().toLocal8Bit().constData());
         ASSERT_TRUE(x.ok());
         x.paintDesktop(desktopColour);
         GameCopy game;

@@ -89,7 +89,7 @@ TEST_F(EngineWindowTest, AScreenReaderSeesAFrameThePassageAsTextAndTheChoicesAsB
     QTest::mouseClick(slot(0), Qt::LeftButton);
     EXPECT_EQ(slot(2)->text(), QStringLiteral("100|4|8"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(slot(2))->text(QAccessible::Name),
-              QStringLiteral("100, 4, 8"));
+              QStringLiteral("100 черта 4 черта 8"));
     QAccessible::queryAccessibleInterface(slot(2))->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
     EXPECT_EQ(quest.scene().story, QStringLiteral("Центр.\r\n")) << "Press did not run slot 3's table";

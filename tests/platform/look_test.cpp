@@ -99,7 +99,6 @@ TEST(Centring, TheWholeFrameIsCentredOnTheAvailableArea) {
         {"a 20-pixel title bar", {0, 0, 1280, 1024}, {800, 598}, {0, 20, 0, 0}, {240, 203}},
         {"title bar and borders", {0, 0, 1280, 1024}, {800, 598}, {4, 24, 4, 4}, {236, 199}},
         {"a panel above the area", {0, 30, 1280, 994}, {798, 596}, {1, 21, 1, 1}, {240, 218}},
-        {"a window larger than the area", {0, 0, 640, 480}, {800, 598}, {0, 20, 0, 0}, {-80, -69}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,5 +108,24 @@ TEST(Centring, TheWholeFrameIsCentredOnTheAvailableArea) {
         const QRect whole(at, c.client.grownBy(c.frame));
         EXPECT_LE(std::abs(2 * (whole.x() - c.available.x()) + whole.width() - c.available.width()), 1);
         EXPECT_LE(std::abs(2 * (whole.y() - c.available.y()) + whole.height() - c.available.height()), 1);
+    }
+}
+
+TEST(Centring, AFrameLargerThanTheAreaKeepsItsTitleBarInIt) {
+    // The menu at scale 2 on a 1280 x 1024 screen: 640 x 512 device-independent pixels.
+    const struct {
+        const char* name;
+        QRect available;
+        QSize client;
+        QMargins frame;
+        QPoint frameTopLeft;
+    } cases[] = {
+        {"taller and wider", {0, 0, 640, 512}, {799, 593}, {1, 21, 1, 1}, {0, 0}},
+        {"taller only, below a panel", {0, 30, 1280, 480}, {800, 598}, {1, 21, 1, 1}, {239, 30}},
+        {"wider only, on a second screen", {1280, 0, 640, 1024}, {800, 598}, {0, 20, 0, 0}, {1280, 203}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(look::centredFramePosition(c.available, c.client, c.frame), c.frameTopLeft);
     }
 }

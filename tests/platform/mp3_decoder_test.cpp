@@ -108,7 +108,7 @@ TEST(Mp3Decoder, RefusesFilesWithoutMusicNearTheirStartAndSaysWhy) {
         game.writeBytes(QStringLiteral("sound\\a.mp3"), c.bytes);
         QString error;
         EXPECT_FALSE(Mp3Decoder::open(game.path(QStringLiteral("sound\\a.mp3")), error));
-        EXPECT_TRUE(error.startsWith(QStringLiteral("это не звук MP3"))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("файл не в формате MP3"))) << error.toStdString();
     }
 }
 

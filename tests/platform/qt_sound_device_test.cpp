@@ -218,7 +218,7 @@ TEST(QtSoundBackend, PlaysSoundsOnARealDeviceToTheirEndAndThenLetsTheirPlayersGo
     EXPECT_TRUE(backend.playing(longSound));
 
     const QString refused = backend.start(game.path(QStringLiteral("sound\\words.mp3")));
-    EXPECT_TRUE(refused.startsWith(QStringLiteral("это не звук MP3"))) << refused.toStdString();
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("файл не в формате MP3"))) << refused.toStdString();
     EXPECT_FALSE(backend.playing(game.path(QStringLiteral("sound\\words.mp3"))));
     // The backend goes with the long sound still playing.
 }

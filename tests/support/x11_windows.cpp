@@ -43,8 +43,7 @@ int ignoreErrors(Display*, XErrorEvent*) {
 
 } // namespace
 
-X11Session::X11Session(const QString& display)
-    : display_(XOpenDisplay(display.isEmpty() ? nullptr : display.toLocal8Bit().constData())) {
+X11Session::X11Session(const char* display) : display_(XOpenDisplay(display)) {
     XSetErrorHandler(ignoreErrors);
 }
 
@@ -53,47 +52,55 @@ X11Session::~X11Session() {
         XCloseDisplay(display_);
 }
 
-// The windows with that title under the window, bottom to top: the root's children, and under a
-// window manager the clients inside its frames (a few levels down).
-static void titled(Display* display, Window window, const QString& title, int depth,
-                   std::vector<Window>& found) {
+std::optional<unsigned long> X11Session::find(const QString& title, QSize size) {
+    return findBelow(DefaultRootWindow(display_), title, size, 3);
+}
+
+// Top-level windows are the root's children, or, under a window manager, inside its frames.
+std::optional<unsigned long> X11Session::findBelow(unsigned long parentWindow, const QString& title,
+                                                   QSize size, int depth) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (windowTitle(display, children[i]) == title)
-            found.push_back(children[i]);
+    std::optional<unsigned long> found;
+    if (!XQueryTree(display_, parentWindow, &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        if (mappedWithSize(display_, children[i], size) && windowTitle(display_, children[i]) == title)
+            found = children[i];
         else if (depth > 1)
-            titled(display, children[i], title, depth - 1, found);
+            found = findBelow(children[i], title, size, depth - 1);
     }
     if (children)
         XFree(children);
-}
-
-static std::vector<Window> titled(Display* display, const QString& title) {
-    std::vector<Window> found;
-    titled(display, DefaultRootWindow(display), title, 3, found);
     return found;
-}
-
-std::optional<unsigned long> X11Session::find(const QString& title, QSize size) {
-    for (Window window : titled(display_, title)) {
-        if (mappedWithSize(display_, window, size))
-            return window;
-    }
-    return std::nullopt;
 }
 
 std::vector<std::pair<unsigned long, QSize>> X11Session::windows(const QString& title) {
     std::vector<std::pair<unsigned long, QSize>> found;
-    for (Window window : titled(display_, title)) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable)
-            found.emplace_back(window, QSize(attributes.width, attributes.height));
-    }
+    windowsBelow(DefaultRootWindow(display_), title, 3, found);
     return found;
+}
+
+void X11Session::windowsBelow(unsigned long parentWindow, const QString& title, int depth,
+                              std::vector<std::pair<unsigned long, QSize>>& found) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, parentWindow, &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (windowTitle(display_, children[i]) == title) {
+            if (XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found.emplace_back(children[i], QSize(attributes.width, attributes.height));
+        } else if (depth > 1) {
+            windowsBelow(children[i], title, depth - 1, found);
+        }
+    }
+    if (children)
+        XFree(children);
 }
 
 bool X11Session::hasWindow(const QString& title, QSize size) {
@@ -185,6 +192,11 @@ X11Session::CursorImage X11Session::cursorImage() {
     return result;
 }
 
+bool X11Session::exists(unsigned long window) {
+    XWindowAttributes attributes;
+    return mappedWithSize(display_, window, {}) && XGetWindowAttributes(display_, window, &attributes);
+}
+
 QRect X11Session::clientRect(unsigned long window) {
     XWindowAttributes attributes;
     int x = 0, y = 0;
@@ -217,9 +229,47 @@ std::vector<unsigned int> X11Session::screenRows(int left, int width, const std:
     return pixels;
 }
 
-bool X11Session::exists(unsigned long window) {
+QRect X11Session::frameGeometry(unsigned long window) {
+    // The frame is the window's ancestor just below the root, or the window itself.
+    Window top = window;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, top, &root, &parent, &children, &count))
+            return {};
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
     XWindowAttributes attributes;
-    return mappedWithSize(display_, window, {}) && XGetWindowAttributes(display_, window, &attributes);
+    if (!XGetWindowAttributes(display_, top, &attributes))
+        return {};
+    return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+            attributes.height + 2 * attributes.border_width};
+}
+
+std::pair<QString, QString> X11Session::windowClass(unsigned long window) {
+    std::pair<QString, QString> result;
+    XClassHint hint{};
+    if (XGetClassHint(display_, window, &hint)) {
+        result = {QString::fromLocal8Bit(hint.res_name), QString::fromLocal8Bit(hint.res_class)};
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return result;
+}
+
+bool X11Session::hasWindowManager() {
+    const QByteArray selection = "WM_S" + QByteArray::number(DefaultScreen(display_));
+    return XGetSelectionOwner(display_, XInternAtom(display_, selection.constData(), False)) != None;
+}
+
+QSize X11Session::screenSize() {
+    return {DisplayWidth(display_, DefaultScreen(display_)),
+            DisplayHeight(display_, DefaultScreen(display_))};
 }
 
 } // namespace vortelia::testing

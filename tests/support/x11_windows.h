@@ -19,8 +19,8 @@ namespace vortelia::testing {
 
 class X11Session {
 public:
-    // Opens the display named, $DISPLAY if none; ok() is false without a display.
-    explicit X11Session(const QString& display = {});
+    // Opens the display named, $DISPLAY by default; ok() is false without a display.
+    explicit X11Session(const char* display = nullptr);
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
@@ -58,9 +58,19 @@ public:
     void paintDesktop(unsigned int rgb);
     // The pixels of the screen (0xRRGGBB) along the given rows, from left to right of the span.
     std::vector<unsigned int> screenRows(int left, int width, const std::vector<int>& rows);
+    // The window's frame (the window itself without a window manager) in root coordinates.
+    QRect frameGeometry(unsigned long window);
+    // WM_CLASS: the instance and the class name.
+    std::pair<QString, QString> windowClass(unsigned long window);
+    QSize screenSize();
+    // Whether a window manager has taken the screen (owns the WM_Sn selection).
+    bool hasWindowManager();
 
 private:
     std::optional<unsigned long> find(const QString& title, QSize size);
+    std::optional<unsigned long> findBelow(unsigned long parent, const QString& title, QSize size, int depth);
+    void windowsBelow(unsigned long parent, const QString& title, int depth,
+                      std::vector<std::pair<unsigned long, QSize>>& found);
     ::_XDisplay* display_ = nullptr;
 };
 
