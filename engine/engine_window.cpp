@@ -124,7 +124,10 @@ void Engine::showAnswerBox() {
         connect(answerBox_, &QLineEdit::textChanged, &quest_, &Quest::setAnswerText);
         leaveKeypadToScreenReader(*answerBox_);
         // Tells the player what the box asks for; it comes and goes with the box.
+        // It lies on slot 1's row, whose clicks and hovers go through it to the slot or to the bare
+        // window beneath.
         answerCaption_ = new QLabel(QStringLiteral("Пароль:"), this);
+        answerCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
         answerCaption_->setObjectName(QStringLiteral("answerCaption"));
         answerCaption_->setGeometry(470, 504, 46, 19);
         answerCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -113,6 +113,7 @@ void Screens::showSplash() {
 }
 
 void Screens::splashDone() {
+    coverScreen(splash_.get());
     unload(splash_);
     showMenu();
 }
@@ -142,11 +143,13 @@ void Screens::switchScreens(Leave&& leave, Show&& show, const QString& closeMusi
 }
 
 void Screens::menuStart() {
+    coverScreen(menu_.get());
     switchScreens([this] { unload(menu_); }, [this] { showPrologue(); },
                   QStringLiteral("close sound\\menu.mp3"));
 }
 
 void Screens::menuInfo() {
+    coverScreen(menu_.get());
     unload(menu_);
     showAbout();
 }
@@ -167,6 +170,7 @@ void Screens::showPrologue() {
 }
 
 void Screens::beginGame() {
+    coverScreen(prologue_.get());
     switchScreens([this] { hide(prologue_.get()); }, [this] { showQuest(); },
                   QStringLiteral("close sound\\intoeng.mp3"));
 }
@@ -181,6 +185,7 @@ void Screens::showAbout() {
 }
 
 void Screens::aboutBack() {
+    coverScreen(about_.get());
     unload(about_);
     showMenu();
 }
@@ -202,6 +207,7 @@ void Screens::showGameOver() {
 }
 
 void Screens::gameOverSwitch() {
+    coverScreen(engine_.get());
     switchScreens([this] { hide(engine_.get()); }, [this] { showGameOver(); },
                   QStringLiteral("close sound\\trackgp.mp3"));
 }
@@ -217,6 +223,7 @@ void Screens::endSession() {
 }
 
 void Screens::openConsole() {
+    coverScreen(engine_.get());
     hide(engine_.get());
     present(console_, services_, [](BLNC&) {});
 }

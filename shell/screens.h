@@ -3,6 +3,7 @@
 // and the About screen anew after each unload), and runs the switches between them.
 
 #include "engine/quest.h"
+#include "platform/qt/curtain.h"
 #include "platform/services.h"
 
 #include <QObject>
@@ -79,8 +80,14 @@ private:
         runHandler(services_.program, services_.report, handler);
     }
     void runDeferred();
+    // The screen in front stays on view until the next one has painted.
+    void coverScreen(const QWidget* front) {
+        if (front)
+            curtain_.cover(*front);
+    }
 
     const Services& services_;
+    Curtain curtain_;
     bool opening_ = false;
     std::function<void()> deferred_;
     QObject deferContext_; // cancels a deferred click when the screens go

@@ -374,6 +374,35 @@ TEST_F(EngineWindowTest, HiddenSlotsLeaveNoMarkAndTheAnswerBoxHasItsCaption) {
     EXPECT_EQ(caption->buddy(), window.answerBox());
 }
 
+// The caption beside the answer box is there to be read: the pointer goes through it to slot 1's
+// row, or to the bare window while slot 1 is hidden.
+TEST_F(EngineWindowTest, TheAnswerBoxCaptionTakesNeitherClickNorHover) {
+    open();
+    f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    QTest::mouseClick(slot(0), Qt::LeftButton);
+    auto* caption = window.findChild<QLabel*>(QStringLiteral("answerCaption"));
+    ASSERT_TRUE(caption && caption->isVisible());
+    const QPoint onCaption(490, 512);
+    ASSERT_TRUE(caption->geometry().contains(onCaption));
+    QWindow* w = window.windowHandle();
+
+    QTest::mouseMove(w, slot(1)->geometry().center());
+    EXPECT_EQ(colours(), (std::array<QColor, 3>{normal, highlight, normal}));
+    QTest::mouseMove(w, onCaption); // slot 1 is hidden: bare window
+    EXPECT_EQ(colours(), (std::array<QColor, 3>{normal, normal, normal}));
+
+    QTest::keyClick(w, Qt::Key_F8);
+    ASSERT_TRUE(slot(0)->isVisible());
+    ASSERT_EQ(slot(0)->text(), QStringLiteral("Конец"));
+    ASSERT_TRUE(caption->isVisible()); // nothing hides the answer box
+    QTest::mouseMove(w, QPoint(100, 300));
+    QTest::mouseMove(w, onCaption);
+    EXPECT_EQ(colours(), (std::array<QColor, 3>{highlight, normal, normal}));
+    QTest::mouseClick(w, Qt::LeftButton, {}, onCaption);
+    EXPECT_EQ(exits.calls, std::vector<QString>{"game over"});
+}
+
 TEST_F(EngineWindowTest, AOneLinePassageOfManyMegabytesLaysOutOnlyWhatCanBeSeen) {
     open();
     // One word with no blank, and words with blanks: either way the panel fills and stops.

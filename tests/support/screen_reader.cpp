@@ -1,14 +1,13 @@
 #include "support/screen_reader.h"
 
+#include "support/private_desktop.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -44,24 +43,6 @@ QString firstLine(QProcess& process, std::chrono::milliseconds timeout) {
         },
         timeout);
     return QString::fromUtf8(out.left(out.indexOf('\n'))).trimmed();
-}
-
-bool windowManagerRuns(const QString& display) {
-    Display* x = XOpenDisplay(display.toLatin1().constData());
-    if (!x)
-        return false;
-    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data) == Success &&
-                       count == 1;
-    if (data)
-        XFree(data);
-    XCloseDisplay(x);
-    return found;
 }
 
 } // namespace

@@ -78,20 +78,29 @@ std::optional<unsigned long> X11Session::findBelow(unsigned long parentWindow, c
 
 std::vector<std::pair<unsigned long, QSize>> X11Session::windows(const QString& title) {
     std::vector<std::pair<unsigned long, QSize>> found;
+    windowsBelow(DefaultRootWindow(display_), title, 3, found);
+    return found;
+}
+
+void X11Session::windowsBelow(unsigned long parentWindow, const QString& title, int depth,
+                              std::vector<std::pair<unsigned long, QSize>>& found) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return found;
+    if (!XQueryTree(display_, parentWindow, &root, &parent, &children, &count))
+        return;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
-            windowTitle(display_, children[i]) == title)
-            found.emplace_back(children[i], QSize(attributes.width, attributes.height));
+        if (windowTitle(display_, children[i]) == title) {
+            if (XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found.emplace_back(children[i], QSize(attributes.width, attributes.height));
+        } else if (depth > 1) {
+            windowsBelow(children[i], title, depth - 1, found);
+        }
     }
     if (children)
         XFree(children);
-    return found;
 }
 
 bool X11Session::hasWindow(const QString& title, QSize size) {
@@ -150,7 +159,24 @@ void X11Session::click(unsigned long window, QPoint at) {
 
 void X11Session::key(unsigned long window, unsigned long keysym) {
     XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
-    const KeyCode code = XKeysymToKeycode(display_, keysym);
+    KeyCode code = XKeysymToKeycode(display_, keysym);
+    if (code == 0) {
+        // The highest key that gives nothing: a key of the server's keyboard that nobody uses.
+        int low = 0, high = 0, perKey = 0;
+        XDisplayKeycodes(display_, &low, &high);
+        KeySym* map = XGetKeyboardMapping(display_, static_cast<KeyCode>(low), high - low + 1, &perKey);
+        for (int k = high; k >= low && code == 0; --k) {
+            bool spare = true;
+            for (int level = 0; level < perKey; ++level)
+                spare = spare && map[(k - low) * perKey + level] == NoSymbol;
+            if (spare)
+                code = static_cast<KeyCode>(k);
+        }
+        XFree(map);
+        KeySym bound[] = {keysym};
+        XChangeKeyboardMapping(display_, code, 1, bound, 1);
+        XSync(display_, False);
+    }
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
@@ -169,6 +195,38 @@ X11Session::CursorImage X11Session::cursorImage() {
 bool X11Session::exists(unsigned long window) {
     XWindowAttributes attributes;
     return mappedWithSize(display_, window, {}) && XGetWindowAttributes(display_, window, &attributes);
+}
+
+QRect X11Session::clientRect(unsigned long window) {
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        !XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, attributes.width, attributes.height};
+}
+
+void X11Session::paintDesktop(unsigned int rgb) {
+    const Window root = DefaultRootWindow(display_);
+    XSetWindowBackground(display_, root, rgb);
+    XClearWindow(display_, root);
+    XSync(display_, False);
+}
+
+std::vector<unsigned int> X11Session::screenRows(int left, int width, const std::vector<int>& rows) {
+    std::vector<unsigned int> pixels;
+    pixels.reserve(rows.size() * static_cast<size_t>(width));
+    for (int y : rows) {
+        XImage* image = XGetImage(display_, DefaultRootWindow(display_), left, y,
+                                  static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(static_cast<unsigned int>(XGetPixel(image, x, 0) & 0xffffff));
+        XDestroyImage(image);
+    }
+    return pixels;
 }
 
 QRect X11Session::frameGeometry(unsigned long window) {

@@ -1,6 +1,7 @@
 #pragma once
 // Looking at the game's windows on a real X server from a test, and asking them to close the way a
-// window manager does (WM_DELETE_WINDOW).
+// window manager does (WM_DELETE_WINDOW). Under a window manager, the windows are found inside
+// its frames.
 
 #include <QPoint>
 #include <QRect>
@@ -39,7 +40,8 @@ public:
     bool staysFor(unsigned long window, std::chrono::milliseconds time);
     // A real left click at a point of the window's client area.
     void click(unsigned long window, QPoint at);
-    // A real key press and release, with the keyboard focus on the window.
+    // A real key press and release, with the keyboard focus on the window. A keysym that no key
+    // of the keyboard map gives is bound to a spare key first.
     void key(unsigned long window, unsigned long keysym);
     // Moves the pointer to a point of the window's client area.
     void movePointer(unsigned long window, QPoint at);
@@ -50,6 +52,12 @@ public:
     };
     CursorImage cursorImage();
     bool exists(unsigned long window);
+    // The window's client area on the screen, in the root window's coordinates.
+    QRect clientRect(unsigned long window);
+    // Paints the desktop (the root window's background) in one colour.
+    void paintDesktop(unsigned int rgb);
+    // The pixels of the screen (0xRRGGBB) along the given rows, from left to right of the span.
+    std::vector<unsigned int> screenRows(int left, int width, const std::vector<int>& rows);
     // The window's frame (the window itself without a window manager) in root coordinates.
     QRect frameGeometry(unsigned long window);
     // WM_CLASS: the instance and the class name.
@@ -61,6 +69,8 @@ public:
 private:
     std::optional<unsigned long> find(const QString& title, QSize size);
     std::optional<unsigned long> findBelow(unsigned long parent, const QString& title, QSize size, int depth);
+    void windowsBelow(unsigned long parent, const QString& title, int depth,
+                      std::vector<std::pair<unsigned long, QSize>>& found);
     ::_XDisplay* display_ = nullptr;
 };
 
