@@ -1,8 +1,9 @@
 // The place table behind the quest screen's illustrations: every passage the story can load has
-// a place, and every place has a picture among the program's resources.
+// a place, and every place has a picture (an SVG in assets/art, which the programs carry).
 
 #include "engine/choice_tables.h"
 #include "engine/places.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ QSet<QString> loadedPassages() {
     return paths;
 }
 
+// The picture's SVG source: every SVG in assets/art is compiled into the programs as ":/art/NAME.svg".
+QString sourceOf(const QString& resource) {
+    return QStringLiteral(VORTELIA_SOURCE_DIR "/assets") + resource.sliced(1);
+}
+
 bool inTable(const QString& path) {
     for (const PlaceRow& row : placeTable()) {
         if (path == QLatin1String(row.story))
@@ -42,7 +48,7 @@ TEST(Places, EveryPassageTheStoryLoadsHasAPlaceWithAPicture) {
     for (const QString& path : passages) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(inTable(path)) << "no row for this passage";
-        const QString picture = placePicture(placeOf(path));
+        const QString picture = sourceOf(placePicture(placeOf(path)));
         ASSERT_TRUE(QFile::exists(picture)) << picture.toStdString();
         QSvgRenderer renderer(picture);
         ASSERT_TRUE(renderer.isValid()) << picture.toStdString();
