@@ -1,5 +1,7 @@
 #include "engine/places.h"
 
+#include <iterator>
+
 namespace vortelia {
 namespace {
 
@@ -73,6 +75,7 @@ constexpr const char* pictures[] = {
     ":/art/place_museum.svg",     ":/art/place_planetarium.svg", ":/art/place_road.svg",
     ":/art/place_laboratory.svg", ":/art/place_houses.svg",
 };
+static_assert(std::size(pictures) == placeCount, "one picture for each place, in the order of the enum");
 
 } // namespace
 

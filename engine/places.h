@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <span>
 
 namespace vortelia {
@@ -20,7 +21,9 @@ enum class Place : unsigned char {
     Road,        // the driverless car and the chase
     Laboratory,  // the laboratory, its cyber-chairs and the hosts behind them
     Houses,      // the quiet valley with its houses
+    Count,       // not a place: how many there are, so a new place goes above
 };
+inline constexpr std::size_t placeCount = static_cast<std::size_t>(Place::Count);
 
 struct PlaceRow {
     const char* story; // game path of the passage, as the tables write it

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -68,9 +70,16 @@ TEST(Places, EachStoryFileHasOneRowAndEveryPlaceIsUsed) {
                                path.sliced(5).replace(QStringLiteral(".tf"), QStringLiteral(".txt"));
         EXPECT_TRUE(QFile::exists(source)) << "no such passage: " << row.story;
     }
-    for (int i = 1; i <= 57; ++i)
-        EXPECT_TRUE(seen.contains(QStringLiteral("text\\gt%1.tf").arg(i))) << "gt" << i;
-    EXPECT_EQ(used.size(), static_cast<qsizetype>(Place::Houses) + 1);
+    // And every passage written has a row.
+    const QDir sources(QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text"));
+    const QStringList written = sources.entryList({QStringLiteral("gt*.txt")}, QDir::Files);
+    EXPECT_FALSE(written.isEmpty());
+    for (const QString& name : written) {
+        const QString path =
+            QStringLiteral("text\\") + QFileInfo(name).completeBaseName() + QStringLiteral(".tf");
+        EXPECT_TRUE(seen.contains(path)) << "no row for " << path;
+    }
+    EXPECT_EQ(used.size(), static_cast<qsizetype>(placeCount));
 }
 
 TEST(Places, PlacesFollowTheStory) {
@@ -90,7 +99,7 @@ TEST(Places, PlacesFollowTheStory) {
         EXPECT_EQ(placeOf(QString::fromUtf8(c.story)), c.place) << c.story;
     // Each place has a picture of its own.
     QSet<QString> pictures;
-    for (int p = 0; p <= static_cast<int>(Place::Houses); ++p)
+    for (size_t p = 0; p < placeCount; ++p)
         pictures.insert(placePicture(static_cast<Place>(p)));
-    EXPECT_EQ(pictures.size(), static_cast<qsizetype>(Place::Houses) + 1);
+    EXPECT_EQ(pictures.size(), static_cast<qsizetype>(placeCount));
 }
