@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <iterator>
+#include <tuple>
+
 namespace vortelia {
 namespace {
 
@@ -65,6 +68,8 @@ BLNC::BLNC(const Services& services) : services_(services) {
     connect(clearSpot_, &HotSpot::clicked, this, &BLNC::clearLog);
     connect(runSpot_, &HotSpot::clicked, this, &BLNC::runInput);
 
+    static_assert(std::size(picturePlaces) == std::tuple_size_v<decltype(pictures_)>,
+                  "one place for each picture slot");
     for (size_t i = 0; i < pictures_.size(); ++i) {
         const PictureSlotPlace& place = picturePlaces[i];
         pictures_[i] = new Picture(this, place.name, QLatin1String(place.resource), place.geometry,
