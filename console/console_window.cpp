@@ -1,5 +1,6 @@
 #include "console/console_window.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/qt_host.h"
@@ -54,6 +55,7 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFrame(false);
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
+    leaveKeypadToScreenReader(*input_);
     look::setColours(*input_, {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 128, 128)}});
 
     log_ = makePane(this, "Con", QRect(32, 72, 377, 345), QColor(128, 128, 128),
@@ -68,16 +70,24 @@ BLNC::BLNC(const Services& services) : services_(services) {
     connect(clearSpot_, &HotSpot::clicked, this, &BLNC::clearLog);
     connect(runSpot_, &HotSpot::clicked, this, &BLNC::runInput);
 
+    announcer_ = new Announcer(this);
+    input_->setFocus();
+}
+
+void BLNC::showPicture(int slot) {
     static_assert(std::size(picturePlaces) == std::tuple_size_v<decltype(pictures_)>,
                   "one place for each picture slot");
     for (size_t i = 0; i < pictures_.size(); ++i) {
-        const PictureSlotPlace& place = picturePlaces[i];
-        pictures_[i] = new Picture(this, place.name, QLatin1String(place.resource), place.geometry,
-                                   QString::fromUtf8(place.description));
-        pictures_[i]->hide();
+        const bool shown = slot == static_cast<int>(i) + 1;
+        // Made when first shown: a screen reader that met a picture hidden would not learn that it shows.
+        if (shown && !pictures_[i]) {
+            const PictureSlotPlace& place = picturePlaces[i];
+            pictures_[i] = new Picture(this, place.name, QLatin1String(place.resource), place.geometry,
+                                       QString::fromUtf8(place.description));
+        }
+        if (pictures_[i])
+            pictures_[i]->setVisible(shown);
     }
-
-    input_->setFocus();
 }
 
 void BLNC::runInput() {
@@ -92,18 +102,29 @@ void BLNC::runInput() {
             shownDocument_ = console_.document();
             document_->setPaneText(shownDocument_);
         }
-        for (size_t i = 0; i < pictures_.size(); ++i)
-            pictures_[i]->setVisible(console_.picture() == static_cast<int>(i) + 1);
+        showPicture(console_.picture());
         if (ends) {
             ended_ = true;
             services_.program.end(0);
+            return;
         }
+        // The reply, the document and its picture, read out at once: the newest replies may lie
+        // below the log pane's bottom edge.
+        QString speech = QStringView(console_.log()).sliced(before).trimmed().toString();
+        if (!console_.document().isEmpty())
+            speech += QLatin1Char('\n') + console_.document();
+        if (console_.picture() > 0)
+            speech +=
+                QLatin1Char('\n') + QString::fromUtf8(picturePlaces[console_.picture() - 1].description);
+        announcer_->announce(speech.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     });
 }
 
 void BLNC::clearLog() {
     console_.clear();
     log_->setPaneText(console_.log());
+    announcer_->announce(QStringLiteral("Журнал очищен."));
 }
 
 void BLNC::paintEvent(QPaintEvent*) {

@@ -14,6 +14,7 @@ class QLineEdit;
 
 namespace vortelia {
 
+class Announcer;
 class HotSpot;
 class TextPane;
 
@@ -28,7 +29,7 @@ public:
     TextPane* documentPane() const { return document_; }
     HotSpot* clearSpot() const { return clearSpot_; }
     HotSpot* runSpot() const { return runSpot_; }
-    // Slot 1 to 4.
+    // Slot 1 to 4; null until a document first shows it.
     QWidget* pictureSlot(int slot) const { return pictures_[slot - 1]; }
 
     // What a click on the run hot spot does: runs the input line's whole text; the end command
@@ -42,6 +43,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows picture slot 1 to 4 and hides the others; 0 hides all.
+    void showPicture(int slot);
+
     const Services& services_;
     Console console_;
     QLineEdit* input_;
@@ -49,7 +53,8 @@ private:
     TextPane* document_;
     HotSpot* clearSpot_;
     HotSpot* runSpot_;
-    std::array<QWidget*, 4> pictures_;
+    std::array<QWidget*, 4> pictures_{};
+    Announcer* announcer_;
     QString shownDocument_;
     bool ended_ = false; // the end command ran: the program ends without the closing sequence
     look::Backdrop backdrop_{QStringLiteral(":/art/console_background.svg"), QSize(800, 600)};

@@ -1,6 +1,8 @@
 #include "engine/engine_window.h"
 
 #include "engine/places.h"
+#include "engine/spoken_captions.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/look.h"
 #include "platform/qt/qt_host.h"
@@ -64,7 +66,7 @@ Engine::Engine(Quest& quest, const Services& services)
     storyPanel_->setGeometry(456, 8, 329, 465);
     storyPanel_->setAttribute(Qt::WA_TranslucentBackground);
     look::setColours(*storyPanel_, {{QPalette::WindowText, look::highlight}});
-    // The passage itself is what a screen reader reads: no accessible name over it.
+    // A screen reader reads the passage itself, line by line: no accessible name over it.
     storyPanel_->setAccessibleDescription(QStringLiteral("Текст истории"));
 
     static const char* slotNames[] = {"Label2", "Label3", "Label4"};
@@ -82,29 +84,8 @@ Engine::Engine(Quest& quest, const Services& services)
         flagHolders_[i]->hide();
     }
 
-    answerBox_ = new QLineEdit(this);
-    answerBox_->setObjectName(QStringLiteral("Text1"));
-    answerBox_->setGeometry(520, 504, 201, 19);
-    answerBox_->setAlignment(Qt::AlignCenter);
-    answerBox_->setFrame(false);
-    answerBox_->setAccessibleName(QStringLiteral("Ответ"));
-    look::setColours(*answerBox_,
-                     {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 192, 192)}});
-    answerBox_->hide();
-    // Tells the player what the box asks for; it comes and goes with the box.
-    answerCaption_ = new QLabel(QStringLiteral("Пароль:"), this);
-    answerCaption_->setObjectName(QStringLiteral("answerCaption"));
-    answerCaption_->setGeometry(470, 504, 46, 19);
-    answerCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    answerCaption_->setAttribute(Qt::WA_TranslucentBackground);
-    answerCaption_->setBuddy(answerBox_);
-    look::setColours(*answerCaption_, {{QPalette::WindowText, look::highlight}});
-    answerCaption_->hide();
-
-    for (QWidget* w : {static_cast<QWidget*>(storyPanel_), static_cast<QWidget*>(answerBox_)}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
+    storyPanel_->setMouseTracking(true);
+    storyPanel_->installEventFilter(this);
     for (QLabel* slot : slots_) {
         slot->setMouseTracking(true);
         slot->installEventFilter(this);
@@ -120,20 +101,66 @@ Engine::Engine(Quest& quest, const Services& services)
     connect(&quest_, &Quest::slotsChanged, this, &Engine::showSlots);
     connect(&quest_, &Quest::coloursChanged, this, &Engine::showColours);
     connect(&quest_, &Quest::flagsChanged, this, &Engine::showFlags);
-    connect(&quest_, &Quest::answerBoxChanged, this, [this] {
-        answerBox_->setVisible(quest_.scene().answerShown);
-        answerCaption_->setVisible(quest_.scene().answerShown);
-        update();
-    });
-    connect(answerBox_, &QLineEdit::textChanged, &quest_, &Quest::setAnswerText);
+    connect(&quest_, &Quest::answerBoxChanged, this, &Engine::showAnswerBox);
+    announcer_ = new Announcer(this);
+    connect(&quest_, &Quest::settled, this, [this] { announcer_->announce(sceneSpeech()); });
     showSlots();
+}
+
+void Engine::showAnswerBox() {
+    const bool shown = quest_.scene().answerShown;
+    // Made when first shown: a screen reader that met them hidden would not learn that they show.
+    if (shown && !answerBox_) {
+        answerBox_ = new QLineEdit(this);
+        answerBox_->setObjectName(QStringLiteral("Text1"));
+        answerBox_->setGeometry(520, 504, 201, 19);
+        answerBox_->setAlignment(Qt::AlignCenter);
+        answerBox_->setFrame(false);
+        answerBox_->setAccessibleName(QStringLiteral("Пароль"));
+        look::setColours(*answerBox_,
+                         {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 192, 192)}});
+        answerBox_->setMouseTracking(true);
+        answerBox_->installEventFilter(this);
+        connect(answerBox_, &QLineEdit::textChanged, &quest_, &Quest::setAnswerText);
+        leaveKeypadToScreenReader(*answerBox_);
+        // Tells the player what the box asks for; it comes and goes with the box.
+        answerCaption_ = new QLabel(QStringLiteral("Пароль:"), this);
+        answerCaption_->setObjectName(QStringLiteral("answerCaption"));
+        answerCaption_->setGeometry(470, 504, 46, 19);
+        answerCaption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        answerCaption_->setAttribute(Qt::WA_TranslucentBackground);
+        answerCaption_->setBuddy(answerBox_);
+        look::setColours(*answerCaption_, {{QPalette::WindowText, look::highlight}});
+    }
+    if (answerBox_) {
+        answerBox_->setVisible(shown);
+        answerCaption_->setVisible(shown);
+    }
+    update();
+}
+
+QString Engine::sceneSpeech() const {
+    // The passage as it reads, then the choices by their spoken names; a list without marks that
+    // a screen reader would spell out.
+    const Scene& scene = quest_.scene();
+    QString speech = QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    QStringList choices;
+    for (const ChoiceSlot& choice : scene.choices) {
+        if (choice.shown)
+            choices << spokenCaption(choice.caption);
+    }
+    if (!choices.isEmpty())
+        speech += QStringLiteral("\nВарианты. ") + choices.join(QStringLiteral(". ")) + QLatin1Char('.');
+    if (scene.answerShown)
+        speech += QStringLiteral("\nПоле «Пароль».");
+    return speech;
 }
 
 void Engine::showSlots() {
     const Scene& scene = quest_.scene();
     for (int i = 0; i < 3; ++i) {
         slots_[i]->setText(scene.choices[i].caption);
-        slots_[i]->setAccessibleName(scene.choices[i].caption);
+        slots_[i]->setAccessibleName(spokenCaption(scene.choices[i].caption));
         slots_[i]->setVisible(scene.choices[i].shown);
     }
     update();
@@ -185,7 +212,7 @@ void Engine::paintChoiceRows(QPainter& painter) {
             painter.drawLine(QPointF(490, between), QPointF(752, between));
         }
     }
-    if (answerBox_->isVisible()) {
+    if (answerBox_ && answerBox_->isVisible()) {
         const QRectF box = QRectF(answerBox_->geometry()).adjusted(-2.5, -2.5, 2.5, 2.5);
         painter.setPen(QPen(QColor(25, 195, 181, 60), 4.0));
         painter.setBrush(Qt::NoBrush);
@@ -211,7 +238,7 @@ bool Engine::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Engine::keyPressEvent(QKeyEvent* event) {
-    if (answerBox_->hasFocus())
+    if (answerBox_ && answerBox_->hasFocus())
         return;
     if (event->key() == Qt::Key_F8)
         runHandler(services_.program, services_.report, [&] { quest_.key(Quest::Key::F8); });

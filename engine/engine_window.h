@@ -18,6 +18,7 @@ class QPainter;
 
 namespace vortelia {
 
+class Announcer;
 class TextPane;
 
 // The quest screen's console key: the numeric keypad's separator, whatever the modifiers.
@@ -31,6 +32,7 @@ public:
     TextPane* storyPanel() const { return storyPanel_; }
     QLabel* choiceSlot(int slot) const { return slots_[slot]; }
     QLabel* flagHolder(Flag flag) const { return flagHolders_[static_cast<size_t>(flag)]; }
+    // Null until the story first shows it.
     QLineEdit* answerBox() const { return answerBox_; }
     // The illustration of the place the passage is in, shown on the left panel.
     QString placePicture() const { return place_.resource(); }
@@ -48,6 +50,9 @@ private:
     void showSlots();
     void showColours();
     void showFlags();
+    void showAnswerBox();
+    // What a screen reader says when a scene is up: the passage, its choices, the answer box.
+    QString sceneSpeech() const;
     void paintChoiceRows(QPainter& painter);
 
     Quest& quest_;
@@ -55,8 +60,9 @@ private:
     TextPane* storyPanel_;
     std::array<HotSpot*, 3> slots_;
     std::array<QLabel*, 3> flagHolders_;
-    QLineEdit* answerBox_;
-    QLabel* answerCaption_;
+    QLineEdit* answerBox_ = nullptr;
+    QLabel* answerCaption_ = nullptr;
+    Announcer* announcer_;
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
     look::Backdrop place_;
 };

@@ -4,26 +4,61 @@
 
 #include <QString>
 
-#include <cstddef>
 #include <span>
 
 namespace vortelia {
 
+// A place is one illustration; where a passage's scene changes within a place (the bank's cell
+// opening, the flat's door), the place has a picture of its own for that moment.
 enum class Place : unsigned char {
-    Hall,        // the hall of entrances
-    Restaurant,  // the virtual restaurant
-    Underwater,  // the underwater world
-    Island,      // Treasure Island
-    City,        // Virtual City: streets, the club, the guest flat
-    Bank,        // the Virtual Bank
-    Museum,      // the museum of the worlds
-    Planetarium, // the planetarium
-    Road,        // the driverless car and the chase
-    Laboratory,  // the laboratory, its cyber-chairs and the hosts behind them
-    Houses,      // the quiet valley with its houses
-    Count,       // not a place: how many there are, so a new place goes above
+    Hall,             // the hall of the worlds, its three entrances
+    Transit,          // the arch at the end of the hall that leads to the city
+    Restaurant,       // the virtual restaurant
+    Island,           // Treasure Island
+    IslandChest,      // its chest open, a new map in it
+    Underwater,       // the underwater world, the girl in the white coat
+    Call,             // the controller ringing: K. calls
+    Messages,         // the controller's messages, one in a golden frame
+    Note,             // K.'s note wiping itself away
+    City,             // Virtual City's gate and square
+    CityMenu,         // the city's main menu
+    Bank,             // the bank's vault terminal asking for the cell
+    BankCard,         // the cell open, the planetarium's card in it
+    BankDenied,       // the terminal refusing
+    Closed,           // a place of the city closed for an update
+    ClubDoor,         // Club Elen's door and its guard
+    Museum,           // the museum, Kvennik's portrait, the crumpled paper
+    MuseumNote,       // the page from the laboratory's journal
+    Planetarium,      // the planetarium's foyer and its card reader
+    StarHall,         // the star hall, the stars turning
+    Club,             // inside Club Elen
+    Flat,             // the guest flat
+    FlatCar,          // the guest flat's window, the car waiting below
+    FlatDoor,         // the guest flat's door, its handle turning
+    Street,           // the empty night street by the club
+    StreetCar,        // the same street, the driverless car waiting
+    Chase,            // the chase, black cars in the mirror
+    Faceless,         // the faceless passenger among the black cars
+    Tunnel,           // the tunnel that is on no map, the outskirts beyond
+    LabOutside,       // the laboratory's building on the outskirts
+    LabLobby,         // its lobby: the robot at the desk, the board of honour
+    Chairs,           // the hall of cyber-chairs
+    Hosts,            // inside the helmet: the list of closed nodes
+    Void,             // a node whose data is deleted
+    FrozenLab,        // the laboratory where time has stopped
+    FrozenHand,       // the watch picked up, the hand stopped too
+    Guard,            // the guard of symbols in the mist
+    GuardFalls,       // the guard falling apart, white noise
+    Valley,           // the quiet valley: the house, the castle, the tower
+    TowerStairs,      // inside the tower: the stair without end
+    House,            // inside the house by the road
+    Letter,           // the letter on the house's screen
+    LastHouse,        // the last house of the valley and the three on its porch
+    LastHouseEvening, // the same house in the evening, under made-up stars
+    Panel,            // the panel behind the door, «Enter parol»
+    RealWorld,        // the real world: a grey morning, the helmet off
 };
-inline constexpr std::size_t placeCount = static_cast<std::size_t>(Place::Count);
+inline constexpr Place lastPlace = Place::RealWorld; // a new place goes before it or becomes it
 
 struct PlaceRow {
     const char* story; // game path of the passage, as the tables write it

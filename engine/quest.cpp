@@ -48,6 +48,7 @@ void Quest::open() {
     setSlots(opening.settings);
     sound_.execute(QStringLiteral("play sound\\trackgp.mp3"));
     loadStoryText(QString::fromUtf8(opening.story));
+    emit settled();
 }
 
 void Quest::loadStoryText(const QString& path) {
@@ -104,6 +105,7 @@ void Quest::apply(const Transition& row) {
         break;
     }
     setSlots(row.settings);
+    emit settled();
 }
 
 void Quest::setSlots(const SlotSetting (&settings)[3]) {

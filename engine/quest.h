@@ -59,6 +59,9 @@ signals:
     void coloursChanged();
     void answerBoxChanged();
     void flagsChanged();
+    // The opening, a transition or a hotkey has put its whole scene up: the passage is loaded and
+    // the slots are set. Not after a click that matched nothing, nor when the quest is left.
+    void settled();
 
 private:
     void apply(const Transition& row);

@@ -7,17 +7,20 @@
 
 #include <QCloseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 
 namespace vortelia {
 
 About::About(const Services& services) : services_(services) {
     look::setupWindow(*this, gameTitle(), QSize(797, 591));
-    box_ = new QPlainTextEdit(this);
+    // A rich text box, read-only: the plain one tells a screen reader that every paragraph lies at
+    // the box's top edge.
+    box_ = new QTextEdit(this);
     box_->setObjectName(QStringLiteral("Text1"));
     box_->setGeometry(48, 264, 529, 297);
     box_->setReadOnly(true);
+    box_->setAcceptRichText(false);
     box_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box_->setFont(look::serifFont(11));

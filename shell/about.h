@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+class QTextEdit;
 
 namespace vortelia {
 
@@ -19,7 +19,7 @@ public:
 
     // The opening: "text\read.tf" into the readme box line by line. Throws Failure.
     void open();
-    QPlainTextEdit* readmeBox() const { return box_; }
+    QTextEdit* readmeBox() const { return box_; }
     HotSpot* backSpot() const { return back_; }
 
 signals:
@@ -31,7 +31,7 @@ protected:
 
 private:
     const Services& services_;
-    QPlainTextEdit* box_;
+    QTextEdit* box_;
     HotSpot* back_;
     look::Backdrop backdrop_{QStringLiteral(":/art/about_background.svg"), QSize(800, 600)};
 };

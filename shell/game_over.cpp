@@ -12,6 +12,9 @@ namespace vortelia {
 GameOver::GameOver(const Services& services) : services_(services) {
     look::setupWindow(*this, gameTitle(), QSize(797, 591));
     setAccessibleName(QStringLiteral("Game Over"));
+    // The window holds the focus itself, so that a screen reader says which screen has come.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(QStringLiteral("Конец игры"));
     services_.sound.execute(QStringLiteral("play sound\\gotrack.mp3"));
 }
 

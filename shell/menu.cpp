@@ -11,6 +11,9 @@ namespace vortelia {
 
 Game::Game(const Services& services) {
     look::setupWindow(*this, gameTitle(), QSize(799, 593));
+    // The window holds the focus itself, so that a screen reader says which screen has come.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(QStringLiteral("Главное меню"));
     start_ = new HotSpot(this, "Label3", QRect(536, 216, 241, 41), QStringLiteral("Запуск"));
     info_ = new HotSpot(this, "Label2", QRect(536, 296, 241, 49), QStringLiteral("Инфо"));
     exit_ = new HotSpot(this, "Label1", QRect(536, 384, 241, 41), QStringLiteral("Выход"));

@@ -1,6 +1,7 @@
 #include "shell/prologue.h"
 
 #include "platform/line_loading.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/text_pane.h"
@@ -15,6 +16,9 @@ namespace vortelia {
 
 IntoEngine::IntoEngine(const Services& services) : services_(services) {
     look::setupWindow(*this, gameTitle(), QSize(798, 596));
+    // The window holds the focus itself, so that a screen reader says which screen has come.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(QStringLiteral("Пролог"));
     panel_ = new TextPane(this);
     panel_->setObjectName(QStringLiteral("Label1"));
     panel_->setGeometry(168, 64, 457, 393);
@@ -28,6 +32,7 @@ IntoEngine::IntoEngine(const Services& services) : services_(services) {
     begin_->setFont(look::sansFont(32));
     look::setColours(*begin_, {{QPalette::WindowText, QColor(192, 192, 192)}});
     connect(begin_, &HotSpot::clicked, this, &IntoEngine::beginClicked);
+    announcer_ = new Announcer(this);
 }
 
 void IntoEngine::open() {
@@ -35,6 +40,8 @@ void IntoEngine::open() {
     panel_->setPaneText({});
     loadLines(services_.files, services_.yield, QStringLiteral("text\\into.tf"),
               [this](const QString& line) { panel_->appendPaneText(line + QStringLiteral("\r\n")); });
+    // The prologue read out once it is whole, and the way on.
+    announcer_->announce(panel_->shownText().trimmed() + QStringLiteral("\nНачать игру."));
 }
 
 void IntoEngine::paintEvent(QPaintEvent*) {

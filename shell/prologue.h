@@ -10,6 +10,7 @@ class QLabel;
 
 namespace vortelia {
 
+class Announcer;
 class HotSpot;
 class TextPane;
 
@@ -36,6 +37,7 @@ private:
     const Services& services_;
     TextPane* panel_;
     HotSpot* begin_;
+    Announcer* announcer_;
     look::Backdrop backdrop_{QStringLiteral(":/art/prologue_background.svg"), QSize(800, 600)};
 };
 

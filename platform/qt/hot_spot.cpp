@@ -1,11 +1,14 @@
 #include "platform/qt/hot_spot.h"
 
+#include "platform/qt/accessibility.h"
+
 #include <QMouseEvent>
 
 namespace vortelia {
 
 HotSpot::HotSpot(QWidget* parent, const char* objectName, QRect geometry, const QString& accessibleName)
     : QLabel(parent) {
+    installAccessibility();
     setObjectName(QLatin1String(objectName));
     setGeometry(geometry);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -56,6 +59,11 @@ void HotSpot::hideEvent(QHideEvent* event) {
     pressed_ = false;
     setLook(false, false);
     QLabel::hideEvent(event);
+}
+
+void HotSpot::activate() {
+    if (isVisible() && isEnabled())
+        emit clicked();
 }
 
 void HotSpot::mouseReleaseEvent(QMouseEvent* event) {

@@ -2,7 +2,7 @@
 // A transparent label that reports a left click: pressed and released inside it. The hot spots
 // over drawn buttons use it, with the button's word as their accessible name. It tells its
 // window when the pointer enters, leaves or holds it down, so that the window can draw the
-// button's state under it.
+// button's state under it. A screen reader sees a button whose Press action is a click.
 
 #include "platform/qt/look.h"
 
@@ -25,6 +25,8 @@ public:
     look::ButtonState state() const;
     // The window's area to draw the state in: the hot spot's rectangle.
     QRect stateArea() const { return geometry(); }
+    // What a screen reader's Press does: a click, while the hot spot is shown and enabled.
+    void activate();
 
 signals:
     void clicked();

@@ -1,5 +1,6 @@
 #include "platform/qt/look.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/svg_render.h"
 
 #include <QApplication>
@@ -135,6 +136,7 @@ void paintButtonState(QPainter& painter, QRectF rect, ButtonState state, qreal r
 }
 
 void setupWindow(QWidget& window, const QString& title, QSize clientSize) {
+    installAccessibility(); // a screen reader sees the window as a frame
     window.setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window.setWindowTitle(title);

@@ -1,5 +1,7 @@
 #include "platform/qt/text_pane.h"
 
+#include "platform/qt/accessibility.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QTextOption>
@@ -9,6 +11,7 @@
 namespace vortelia {
 
 TextPane::TextPane(QWidget* parent) : QLabel(parent) {
+    installAccessibility();
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
@@ -46,14 +49,19 @@ void TextPane::appendPaneText(QStringView text) {
     }
 }
 
-void TextPane::layOut() {
-    setText(shown_);
-    // A static text breaks lines at the line separator, not at LF; a word wider than the pane
-    // breaks too, so that the pane fills up however the text is made.
-    laidOut_.setText(QString(shown_).replace(u'\n', QChar::LineSeparator));
+QTextOption TextPane::textOption() const {
+    // A word wider than the pane breaks too, so that the pane fills up however the text is made.
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    laidOut_.setTextOption(option);
+    return option;
+}
+
+void TextPane::layOut() {
+    ++revision_;
+    setText(shown_);
+    // A static text breaks lines at the line separator, not at LF.
+    laidOut_.setText(QString(shown_).replace(u'\n', QChar::LineSeparator));
+    laidOut_.setTextOption(textOption());
     laidOut_.setTextWidth(contentsRect().width());
     laidOut_.prepare(QTransform(), font());
     full_ = laidOut_.size().height() >= contentsRect().height();

@@ -3,11 +3,13 @@
 // text is cut off at its bottom edge, without scrolling. A CR LF pair, and any CR or LF that is not part of
 // one, ends a line. Once the text shown reaches the bottom edge, text appended after it could never be seen,
 // so it is not laid out at all: a passage or a log that grows without limit costs the same per append and per
-// repaint.
+// repaint. A screen reader reads the shown lines, each character at its place
+// (platform/qt/accessibility.cpp).
 
 #include <QLabel>
 #include <QPixmap>
 #include <QStaticText>
+#include <QTextOption>
 
 namespace vortelia {
 
@@ -24,6 +26,13 @@ public:
     // Whether the text shown already reaches the bottom edge.
     bool full() const { return full_; }
 
+    // The text as laid out, every line end an LF; it may go on below the bottom edge.
+    const QString& shownText() const { return shown_; }
+    // How the text is broken into lines: the alignment and word wrap the pane draws with.
+    QTextOption textOption() const;
+    // Changes whenever the text or its layout may have.
+    quint64 revision() const { return revision_; }
+
 protected:
     // Draws the laid-out text from a picture of it that is kept until the text changes.
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +45,7 @@ private:
     QString shown_; // the text up to the line that reaches the bottom edge, lines ended by LF
     bool afterCr_ = false;
     bool full_ = false;
+    quint64 revision_ = 0;
     QStaticText laidOut_;
     QPixmap rendered_;
 };

@@ -3,6 +3,7 @@
 #include "console/console_window.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/text_pane.h"
+#include "support/accessibility_events.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ struct ConsoleWindowTest : ::testing::Test {
     std::vector<bool> picturesShown() const {
         std::vector<bool> shown;
         for (int slot = 1; slot <= 4; ++slot)
-            shown.push_back(window.pictureSlot(slot)->isVisible());
+            shown.push_back(window.pictureSlot(slot) && window.pictureSlot(slot)->isVisible());
         return shown;
     }
     void setFlags(const char* value) {
@@ -91,11 +92,13 @@ TEST_F(ConsoleWindowTest, OpensWithItsControlsInTheirPlaces) {
         {"Label1", {392, 64, 25, 25}},   {"Label3", {344, 440, 73, 41}},  {"Image1", {456, 456, 300, 107}},
         {"Image2", {456, 464, 300, 91}}, {"Image3", {552, 480, 100, 75}}, {"Image4", {528, 456, 150, 113}},
     };
-    for (const auto& [name, place] : places) {
-        const auto* control = window.findChild<QWidget*>(QLatin1String(name));
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(control->geometry(), place) << name;
-    }
+    const auto expectPlaces = [&] {
+        for (const auto& [name, place] : places) {
+            const auto* control = window.findChild<QWidget*>(QLatin1String(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->geometry(), place) << name;
+        }
+    };
     EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("Text")), window.inputLine());
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Con")), window.logPane());
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Texcon")), window.documentPane());
@@ -112,22 +115,53 @@ TEST_F(ConsoleWindowTest, OpensWithItsControlsInTheirPlaces) {
     EXPECT_EQ(window.documentPane()->palette().color(QPalette::WindowText), look::highlight);
     EXPECT_EQ(window.logPane()->font(), look::uiFont());
     EXPECT_TRUE(window.inputLine()->hasFocus());
+    // The picture slots are made as a document first shows each.
+    for (const char* document :
+         {"protocol_universe.gfi", "protocol_time.gfi", "my_foto.see", "foto_stranger.see"})
+        runTyped(QStringLiteral("command^diec<") + QLatin1String(document));
+    expectPlaces();
 }
 
-TEST_F(ConsoleWindowTest, LabelsAndHotSpotsSpeakToAccessibility) {
+TEST_F(ConsoleWindowTest, AScreenReaderSeesButtonsThePanesTextAndTheShownPicture) {
     open();
     const auto name = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
+    const auto text = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->textInterface()->text(0, -1);
+    };
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     EXPECT_EQ(window.clearSpot()->text(), QString());
     EXPECT_EQ(window.runSpot()->text(), QString());
     EXPECT_EQ(name(window.clearSpot()), QStringLiteral("Очистить"));
     EXPECT_EQ(name(window.runSpot()), QStringLiteral("Выполнить"));
-    EXPECT_EQ(name(window.logPane()), QStringLiteral(">_"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.runSpot())->role(), QAccessible::Button);
+    EXPECT_EQ(text(window.logPane()), QStringLiteral(">_"));
     runTyped(QStringLiteral("command^diec<my_foto.see"));
-    EXPECT_EQ(name(window.documentPane()), QStringLiteral("Commentary to file: это типо я..."));
-    for (int slot = 1; slot <= 4; ++slot)
-        EXPECT_FALSE(name(window.pictureSlot(slot)).isEmpty()) << slot;
+    EXPECT_EQ(text(window.documentPane()), QStringLiteral("Commentary to file: это типо я..."));
+    // Made as it first shows: a screen reader that met it hidden would never learn it shows.
+    EXPECT_EQ(window.pictureSlot(4), nullptr);
+    ASSERT_TRUE(window.pictureSlot(3));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.pictureSlot(3))->role(), QAccessible::Graphic);
+    EXPECT_EQ(name(window.pictureSlot(3)), QStringLiteral("Фотография"));
+}
+
+// Each reply is read out with its document and picture, since the newest replies may lie below the
+// log pane's edge; a text that no row answers says nothing, as it shows nothing.
+TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
+    AccessibilityEvents events;
+    open();
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    ASSERT_TRUE(announcer);
+    runTyped(QStringLiteral("command^vie<diec/System"));
+    runTyped(QStringLiteral("command^diec<protocol_time.gfi"));
+    runTyped(QStringLiteral("nothing"));
+    clickClear();
+    EXPECT_EQ(events.shown(announcer),
+              (QStringList{">-|kill_system.dea]",
+                           ">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
+                           "уравнение временных преобразований\nУравнение времени",
+                           "Журнал очищен."}));
 }
 
 TEST_F(ConsoleWindowTest, TheRunHotSpotRunsTheTypedLineAndKeepsIt) {

@@ -2,6 +2,7 @@
 
 #include "engine/engine_window.h"
 #include "platform/qt/text_pane.h"
+#include "support/accessibility_events.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -62,23 +63,66 @@ TEST_F(EngineWindowTest, OpensWithTheFirstPassageAndChoicesInTheirPlaces) {
         EXPECT_EQ(slot(i)->geometry(), QRect(472, 504 + 32 * i, 297, 17));
         EXPECT_EQ(slot(i)->text(), QString::fromUtf8(captions[i]));
         EXPECT_TRUE(slot(i)->isVisible());
-        EXPECT_EQ(slot(i)->accessibleName(), QString::fromUtf8(captions[i]));
     }
     for (Flag flag : {Flag::B, Flag::C, Flag::BC})
         EXPECT_FALSE(window.flagHolder(flag)->isVisible());
-    EXPECT_EQ(window.answerBox()->objectName(), QStringLiteral("Text1"));
-    EXPECT_FALSE(window.answerBox()->isVisible());
+    EXPECT_EQ(window.answerBox(), nullptr); // made when the story first shows it
     EXPECT_EQ(f.sound.commands, std::vector<QString>{"play sound\\trackgp.mp3"});
 }
 
-TEST_F(EngineWindowTest, AScreenReaderReadsThePassageAndTheChoices) {
+TEST_F(EngineWindowTest, AScreenReaderSeesAFrameThePassageAsTextAndTheChoicesAsButtons) {
     open();
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&window);
+    EXPECT_EQ(frame->role(), QAccessible::Window);
+    EXPECT_EQ(frame->text(QAccessible::Name), QStringLiteral("Миры \"Vortelia\""));
+    EXPECT_TRUE(frame->state().focused); // the window holds the focus itself: F8 works
     QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window.storyPanel());
-    ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->text(QAccessible::Name), QStringLiteral("Ты входишь в миры.\n\n"));
+    ASSERT_TRUE(panel && panel->textInterface());
+    EXPECT_EQ(panel->textInterface()->text(0, -1), QStringLiteral("Ты входишь в миры.\n\n"));
     QAccessibleInterface* slot2 = QAccessible::queryAccessibleInterface(slot(1));
-    ASSERT_TRUE(slot2);
+    EXPECT_EQ(slot2->role(), QAccessible::Button);
     EXPECT_EQ(slot2->text(QAccessible::Name), QStringLiteral("Подводный мир"));
+    // A marked caption reads by its spoken name; the slot still shows and compares the caption.
+    f.game.writeStory(QStringLiteral("text\\gt16.tf"), {QStringLiteral("Банк.")});
+    f.game.writeStory(QStringLiteral("text\\gt18.tf"), {QStringLiteral("Центр.")});
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Виртуал банк");
+    QTest::mouseClick(slot(0), Qt::LeftButton);
+    EXPECT_EQ(slot(2)->text(), QStringLiteral("100|4|8"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(slot(2))->text(QAccessible::Name),
+              QStringLiteral("100, 4, 8"));
+    QAccessible::queryAccessibleInterface(slot(2))->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Центр.\r\n")) << "Press did not run slot 3's table";
+}
+
+// Each scene is announced once it is whole, and nothing else is: not its lines one by one, not a
+// click that matched nothing, not the scene the player leaves.
+TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
+    AccessibilityEvents events;
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    ASSERT_TRUE(announcer);
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
+    EXPECT_EQ(
+        events.shown(announcer),
+        QStringList{"Ты входишь в миры.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ."});
+    events.clear();
+    const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Нет такого");
+    QTest::mouseClick(slot(1), Qt::LeftButton);
+    EXPECT_EQ(events.shown(announcer), QStringList());
+    QTest::keyClick(window.windowHandle(), Qt::Key_F8);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Конец.\nВарианты. Конец."});
+    events.clear();
+    f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?"), QStringLiteral("Скажи.")});
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    QTest::mouseClick(slot(0), Qt::LeftButton);
+    EXPECT_EQ(events.shown(announcer),
+              QStringList{"Пароль?\nСкажи.\nВарианты. Ввести пароль.\nПоле «Пароль»."});
+    events.clear();
+    QTest::mouseClick(slot(1), Qt::LeftButton);                                // a wrong password
+    QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::KeypadModifier); // the console key
+    EXPECT_EQ(exits.calls, std::vector<QString>{"console"});
+    EXPECT_EQ(events.shown(announcer), QStringList());
 }
 
 TEST_F(EngineWindowTest, HoverHighlightsTheSlotUnderThePointerByItsWholeRectangle) {
@@ -273,11 +317,13 @@ TEST_F(EngineWindowTest, TheLeftPanelShowsThePlaceOfThePassageFromTheStartOfItsL
     const QImage inTheRestaurant = window.grab(panel).toImage();
     EXPECT_NE(inTheRestaurant, inTheHall);
 
-    // The closing passage is back in the hall: the same picture as at the start.
+    // The closing passage wakes in the real world: its picture replaces the restaurant's.
     QTest::keyClick(window.windowHandle(), Qt::Key_F8);
     EXPECT_EQ(window.storyPanel()->text(), QStringLiteral("Конец.\n"));
-    EXPECT_EQ(window.placePicture(), hall);
-    EXPECT_EQ(window.grab(panel).toImage(), inTheHall);
+    EXPECT_EQ(window.placePicture(), QStringLiteral(":/art/place_real_world.svg"));
+    const QImage awake = window.grab(panel).toImage();
+    EXPECT_NE(awake, inTheRestaurant);
+    EXPECT_NE(awake, inTheHall);
 }
 
 TEST_F(EngineWindowTest, HiddenSlotsLeaveNoMarkAndTheAnswerBoxHasItsCaption) {
@@ -311,9 +357,19 @@ TEST_F(EngineWindowTest, HiddenSlotsLeaveNoMarkAndTheAnswerBoxHasItsCaption) {
         EXPECT_EQ(lineMarks(oneShown, y), 0) << "a separator beside a hidden row at y " << y + 497;
     }
 
+    // The answer box and its caption come together, both made as they first show.
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("answerCaption")), nullptr);
+    f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
+    const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Назад");
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    const_cast<Scene&>(quest.scene()).choices[0].shown = true;
+    QTest::mouseClick(slot(0), Qt::LeftButton);
     auto* caption = window.findChild<QLabel*>(QStringLiteral("answerCaption"));
-    ASSERT_TRUE(caption);
-    EXPECT_FALSE(caption->isVisible());
+    ASSERT_TRUE(caption && window.answerBox());
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_TRUE(window.answerBox()->isVisible());
+    EXPECT_EQ(window.answerBox()->objectName(), QStringLiteral("Text1"));
+    EXPECT_EQ(window.answerBox()->geometry(), QRect(520, 504, 201, 19));
     EXPECT_EQ(caption->text(), QStringLiteral("Пароль:"));
     EXPECT_EQ(caption->buddy(), window.answerBox());
 }

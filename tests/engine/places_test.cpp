@@ -1,105 +1,293 @@
-// The place table behind the quest screen's illustrations: every passage the story can load has
-// a place, and every place has a picture (an SVG in assets/art, which the programs carry).
+// The place table behind the quest screen's illustrations. A picture shows what the passage beside
+// it describes, on every way the story reaches that passage, and its lettering tells nothing the
+// player has not read by then: no code before it is found, no address before the letter.
+//
+// Each place picture says what it shows in its <desc>: word beginnings separated by ";", with "/"
+// between words that say the same thing ("клуб/танц; бокал"). Every passage shown with the picture
+// must name each of them.
 
 #include "engine/choice_tables.h"
 #include "engine/places.h"
-#include "support/printers.h"
+#include "engine/quest.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <deque>
+#include <map>
 
 using namespace vortelia;
 
 namespace {
 
-// The passages the story loads: the opening's, the F8 key's, and every table row's.
-QSet<QString> loadedPassages() {
-    QSet<QString> paths{QStringLiteral("text\\gt1.tf"), QStringLiteral("text\\gt57.tf")};
-    for (int slot = 0; slot < 3; ++slot) {
-        for (const Transition& row : choiceTable(slot).rows) {
-            if (row.story)
-                paths.insert(QString::fromUtf8(row.story));
+// Lower case, "ё" as "е": how the words of pictures and passages are compared.
+QString fold(const QString& text) {
+    return text.toLower().replace(QChar(u'ё'), QChar(u'е'));
+}
+
+QStringList wordsOf(const QString& text) {
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"));
+    QStringList words;
+    for (auto it = word.globalMatch(fold(text)); it.hasNext();)
+        words << it.next().captured();
+    return words;
+}
+
+// The passage's text as written, from its UTF-8 source.
+QString passageText(const QString& story) {
+    const QString name = story.section(u'\\', -1).replace(QStringLiteral(".tf"), QStringLiteral(".txt"));
+    QFile file(QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+struct Picture {
+    QString shows;     // its <desc>
+    QString lettering; // every text it draws
+};
+
+Picture readPicture(const QString& resource) {
+    QFile file(resource);
+    Picture picture;
+    if (!file.open(QIODevice::ReadOnly))
+        return picture;
+    QXmlStreamReader xml(&file);
+    int inText = 0;
+    bool inDesc = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            inText += xml.name() == QLatin1String("text");
+            inDesc = xml.name() == QLatin1String("desc");
+        } else if (xml.isEndElement()) {
+            inText -= xml.name() == QLatin1String("text");
+            inDesc = false;
+        } else if (xml.isCharacters()) {
+            if (inText > 0)
+                picture.lettering += xml.text().toString() + u'\n';
+            else if (inDesc)
+                picture.shows += xml.text().toString();
         }
     }
-    return paths;
+    return picture;
 }
 
-// The picture's SVG source: every SVG in assets/art is compiled into the programs as ":/art/NAME.svg".
-QString sourceOf(const QString& resource) {
-    return QStringLiteral(VORTELIA_SOURCE_DIR "/assets") + resource.sliced(1);
-}
-
-bool inTable(const QString& path) {
-    for (const PlaceRow& row : placeTable()) {
-        if (path == QLatin1String(row.story))
+// Whether the passages' words tell a word of a picture: a number whole, a word in any ending (its
+// last two letters may differ): a picture's «ХОЛЛ» is told by «холле», its «104» by «104» alone.
+bool told(const QString& word, const QStringList& passageWords) {
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    const bool number = word.contains(digit);
+    const QString stem = word.left(std::max<qsizetype>(4, word.size() - 2));
+    for (const QString& w : passageWords) {
+        if (number ? w == word : w.startsWith(stem))
             return true;
     }
     return false;
 }
 
+// What the player has read for certain by the time each passage shows, over every way there.
+struct Reading {
+    std::map<QString, QSet<QString>> beforePassage; // the passage itself included
+    QSet<QString> beforeGameOver;
+    bool gameOverReached = false;
+};
+
+// The story played over its tables alone: every scene, every caption, both passwords, F8 anywhere.
+Reading readEveryWay() {
+    struct State {
+        std::array<ChoiceSlot, 3> choices;
+        bool answerShown = false;
+        FlagHolders flags{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+        QString key() const {
+            QString k;
+            for (const ChoiceSlot& c : choices)
+                k += (c.shown ? u'+' : u'-') + c.caption + u'|';
+            return k + (answerShown ? u'A' : u'a') + flags[0] + flags[1] + flags[2];
+        }
+    };
+    auto apply = [](State s, const Transition& row) {
+        for (int i = 0; i < 3; ++i) {
+            const SlotSetting& set = row.settings[i];
+            if (set.visibility != Visibility::Keep)
+                s.choices[i].shown = set.visibility == Visibility::Show;
+            if (set.caption)
+                s.choices[i].caption = QString::fromUtf8(set.caption);
+        }
+        if (row.effect == Effect::SetFlagB)
+            s.flags[static_cast<size_t>(Flag::B)] = QStringLiteral("1");
+        if (row.effect == Effect::SetFlagBC)
+            s.flags[static_cast<size_t>(Flag::BC)] = QStringLiteral("1");
+        if (row.effect == Effect::SetFlagC)
+            s.flags[static_cast<size_t>(Flag::C)] = QStringLiteral("1");
+        if (row.effect == Effect::ShowAnswerBox)
+            s.answerShown = true;
+        return s;
+    };
+    QStringList answers{QString()};
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const Transition& row : choiceTable(slot).rows) {
+            if (row.when.kind == Condition::Kind::Answer)
+                answers << QString::fromUtf8(row.when.value);
+        }
+    }
+
+    Reading reading;
+    auto narrow = [](QSet<QString>& known, const QSet<QString>& now, bool first) {
+        const qsizetype before = known.size();
+        known = first ? now : known & now;
+        return first || known.size() != before;
+    };
+    const Transition& opening = openingTransition();
+    const State start = apply(State{}, opening);
+    const QString first = QString::fromUtf8(opening.story);
+    reading.beforePassage[first] = {first};
+    QHash<QString, State> states{{start.key(), start}};
+    QHash<QString, QSet<QString>> known{{start.key(), {first}}};
+    std::deque<QString> queue{start.key()};
+    while (!queue.empty()) {
+        const QString key = queue.front();
+        queue.pop_front();
+        const State here = states[key];
+        const QSet<QString> read = known[key];
+        std::vector<const Transition*> moves{&f8Transition()};
+        for (int slot = 0; slot < 3; ++slot) {
+            if (!here.choices[slot].shown)
+                continue;
+            for (const QString& answer : answers) {
+                Scene scene;
+                scene.flags = here.flags;
+                scene.answerText = answer;
+                if (const Transition* row =
+                        findTransition(choiceTable(slot), here.choices[slot].caption, scene))
+                    moves.push_back(row);
+            }
+        }
+        for (const Transition* row : moves) {
+            if (row->effect == Effect::GameOver) {
+                narrow(reading.beforeGameOver, read, !reading.gameOverReached);
+                reading.gameOverReached = true;
+                continue;
+            }
+            if (row->effect == Effect::Console)
+                continue;
+            QSet<QString> then = read;
+            if (row->story) {
+                const QString story = QString::fromUtf8(row->story);
+                then.insert(story);
+                const bool firstTime = !reading.beforePassage.contains(story);
+                narrow(reading.beforePassage[story], then, firstTime);
+            }
+            const State next = apply(here, *row);
+            const bool firstTime = !known.contains(next.key());
+            if (narrow(known[next.key()], then, firstTime)) {
+                states[next.key()] = next;
+                queue.push_back(next.key());
+            }
+        }
+    }
+    return reading;
+}
+
+QStringList wordsRead(const QSet<QString>& passages) {
+    QStringList words;
+    for (const QString& story : passages)
+        words << wordsOf(passageText(story));
+    return words;
+}
+
+// The words of the lettering that the passages read have not told.
+QStringList untold(const QString& lettering, const QSet<QString>& passages, const QStringList& allowed = {}) {
+    const QStringList read = wordsRead(passages);
+    QStringList words;
+    for (const QString& word : wordsOf(lettering)) {
+        if (!allowed.contains(word) && !told(word, read))
+            words << word;
+    }
+    words.removeDuplicates();
+    return words;
+}
+
 } // namespace
 
-TEST(Places, EveryPassageTheStoryLoadsHasAPlaceWithAPicture) {
-    const QSet<QString> passages = loadedPassages();
-    ASSERT_GT(passages.size(), 2);
-    for (const QString& path : passages) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_TRUE(inTable(path)) << "no row for this passage";
-        const QString picture = sourceOf(placePicture(placeOf(path)));
-        ASSERT_TRUE(QFile::exists(picture)) << picture.toStdString();
-        QSvgRenderer renderer(picture);
-        ASSERT_TRUE(renderer.isValid()) << picture.toStdString();
-        EXPECT_EQ(renderer.defaultSize(), QSize(432, 582)) << picture.toStdString();
-    }
-}
-
-TEST(Places, EachStoryFileHasOneRowAndEveryPlaceIsUsed) {
-    QSet<QString> seen;
-    QSet<Place> used;
+TEST(Places, EveryPassageShowsAPictureOfWhatItsTextDescribes) {
+    ASSERT_FALSE(passageText(QStringLiteral("text\\gt1.tf")).isEmpty()) << "no passage sources";
+    QSet<QString> inTable;
     for (const PlaceRow& row : placeTable()) {
-        const QString path = QLatin1String(row.story);
-        EXPECT_FALSE(seen.contains(path)) << "twice: " << row.story;
-        seen.insert(path);
-        used.insert(row.place);
-        const QString source = QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text/") +
-                               path.sliced(5).replace(QStringLiteral(".tf"), QStringLiteral(".txt"));
-        EXPECT_TRUE(QFile::exists(source)) << "no such passage: " << row.story;
+        const QString story = QLatin1String(row.story);
+        SCOPED_TRACE(story.toStdString());
+        EXPECT_FALSE(inTable.contains(story)) << "twice in the table";
+        inTable.insert(story);
+        const QString text = fold(passageText(story));
+        ASSERT_FALSE(text.isEmpty()) << "no such passage";
+        const QString resource = placePicture(row.place);
+        QSvgRenderer renderer(resource);
+        ASSERT_TRUE(renderer.isValid()) << resource.toStdString();
+        EXPECT_EQ(renderer.defaultSize(), QSize(432, 582)) << resource.toStdString();
+        const QString shows = readPicture(resource).shows;
+        ASSERT_FALSE(shows.trimmed().isEmpty()) << resource.toStdString() << " does not say what it shows";
+        for (const QString& thing : shows.split(u';')) {
+            bool named = false;
+            for (const QString& word : thing.split(u'/'))
+                named = named || text.contains(fold(word.trimmed()));
+            EXPECT_TRUE(named) << resource.toStdString() << " shows «" << thing.trimmed().toStdString()
+                               << "», which the passage does not describe";
+        }
     }
-    // And every passage written has a row.
-    const QDir sources(QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text"));
-    const QStringList written = sources.entryList({QStringLiteral("gt*.txt")}, QDir::Files);
-    EXPECT_FALSE(written.isEmpty());
-    for (const QString& name : written) {
-        const QString path =
-            QStringLiteral("text\\") + QFileInfo(name).completeBaseName() + QStringLiteral(".tf");
-        EXPECT_TRUE(seen.contains(path)) << "no row for " << path;
+    // Every passage the story loads has its row.
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const Transition& row : choiceTable(slot).rows) {
+            if (row.story) {
+                EXPECT_TRUE(inTable.contains(QString::fromUtf8(row.story))) << row.story;
+            }
+        }
     }
-    EXPECT_EQ(used.size(), static_cast<qsizetype>(placeCount));
+    for (const Transition* row : {&openingTransition(), &f8Transition()})
+        EXPECT_TRUE(inTable.contains(QString::fromUtf8(row->story))) << row->story;
 }
 
-TEST(Places, PlacesFollowTheStory) {
-    const struct {
-        const char* story;
-        Place place;
-    } cases[] = {
-        {"text\\gt1.tf", Place::Hall},     {"text\\gt2.tf", Place::Restaurant},
-        {"text\\gt4.tf", Place::Island},   {"text\\gt6.tf", Place::Underwater},
-        {"text\\gt14.tf", Place::City},    {"text\\gt16.tf", Place::Bank},
-        {"text\\gt21.tf", Place::Museum},  {"text\\gt23.tf", Place::Planetarium},
-        {"text\\gt34.tf", Place::Road},    {"text\\gt39.tf", Place::Laboratory},
-        {"text\\gt51.tf", Place::Houses},  {"TEXT\\GT2.TF", Place::Restaurant},
-        {"text\\nowhere.tf", Place::Hall}, {"", Place::Hall},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(placeOf(QString::fromUtf8(c.story)), c.place) << c.story;
-    // Each place has a picture of its own.
-    QSet<QString> pictures;
-    for (size_t p = 0; p < placeCount; ++p)
-        pictures.insert(placePicture(static_cast<Place>(p)));
-    EXPECT_EQ(pictures.size(), static_cast<qsizetype>(placeCount));
+TEST(Places, NoPictureLettersWhatThePlayerHasNotReadYet) {
+    const Reading reading = readEveryWay();
+    for (const PlaceRow& row : placeTable()) {
+        const QString story = QLatin1String(row.story);
+        SCOPED_TRACE(story.toStdString());
+        ASSERT_TRUE(reading.beforePassage.contains(story)) << "the story never reaches this passage";
+        const QString resource = placePicture(row.place);
+        const QStringList early = untold(readPicture(resource).lettering, reading.beforePassage.at(story));
+        EXPECT_TRUE(early.isEmpty()) << resource.toStdString() << " letters «"
+                                     << early.join(u' ').toStdString()
+                                     << "» before any passage on the way has told it";
+    }
+}
+
+TEST(Places, TheGameOverPictureSaysNothingThatIsNotTrueOfEveryEnding) {
+    const Reading reading = readEveryWay();
+    ASSERT_TRUE(reading.gameOverReached);
+    // Besides its title, only what every way to an ending has told: the endings where the player
+    // walks out free and those where the worlds keep them share almost nothing.
+    const QStringList claims =
+        untold(readPicture(QStringLiteral(":/art/gameover_background.svg")).lettering, reading.beforeGameOver,
+               {QStringLiteral("game"), QStringLiteral("over")});
+    EXPECT_TRUE(claims.isEmpty()) << "«" << claims.join(u' ').toStdString() << "»";
+}
+
+TEST(Places, EveryPlacePictureIsShownAndAnUnknownFileShowsTheHall) {
+    QSet<QString> shown;
+    for (const PlaceRow& row : placeTable())
+        shown.insert(placePicture(row.place));
+    for (QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("place_*.svg")}); it.hasNext();) {
+        const QString picture = it.next();
+        EXPECT_TRUE(shown.contains(picture)) << picture.toStdString() << " is no passage's picture";
+    }
+    EXPECT_EQ(placeOf(QStringLiteral("TEXT\\GT2.TF")), placeOf(QStringLiteral("text\\gt2.tf")));
+    EXPECT_EQ(placeOf(QStringLiteral("text\\nowhere.tf")), Place::Hall);
+    EXPECT_EQ(placeOf(QString()), Place::Hall);
 }

@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace vortelia;
@@ -65,6 +66,26 @@ TEST(Pictures, PreRenderedPicturesMatchTheirSvgAndOtherRatiosDrawIt) {
         ++pictures;
     }
     EXPECT_GT(pictures, 20);
+}
+
+// The console's clear hot spot lies over a small red knob drawn in its background.
+TEST(Pictures, TheConsolesClearKnobIsRed) {
+    const QImage console =
+        look::picture(QStringLiteral(":/art/console_background.svg"), QSize(800, 600), 1).toImage();
+    const QRect knob(392, 64, 25, 25); // the clear hot spot
+    int red = 0, inside = 0;
+    for (int y = knob.top(); y <= knob.bottom(); ++y) {
+        for (int x = knob.left(); x <= knob.right(); ++x) {
+            if (std::hypot(x + 0.5 - 404.5, y + 0.5 - 76.5) > 7)
+                continue; // the disc inside the ring
+            ++inside;
+            const QColor c = console.pixelColor(x, y);
+            red += c.red() > 2 * c.green() && c.red() > 2 * c.blue();
+        }
+    }
+    ASSERT_GT(inside, 100);
+    // Besides the knob itself, the arrow drawn on it.
+    EXPECT_GT(red, inside / 2) << red << " of " << inside << " pixels are red";
 }
 
 TEST(Centring, TheWholeFrameIsCentredOnTheAvailableArea) {

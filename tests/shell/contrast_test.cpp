@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include <cmath>
 #include <functional>
@@ -82,10 +82,7 @@ TEST(Contrast, QuestScreenTexts) {
         {window.choiceSlot(0), QColor(0, 170, 164)}, // default and normal
         {window.choiceSlot(1), QColor(5, 253, 244)}, // highlighted
         {window.choiceSlot(2), QColor(0, 170, 164)},
-        {window.findChild<QWidget*>(QStringLiteral("answerCaption")), look::highlight},
     };
-    // The caption shows with the answer box, where slot 1 is hidden.
-    window.choiceSlot(0)->hide();
     for (const auto& c : cases) {
         ASSERT_TRUE(c.control);
         const double ratio = lowestUnder(window, *c.control, c.text);
@@ -97,6 +94,15 @@ TEST(Contrast, QuestScreenTexts) {
     const double hovered = lowestUnder(window, *window.choiceSlot(1), QColor(5, 253, 244));
     std::printf("quest hovered slot: %.2f\n", hovered);
     EXPECT_GE(hovered, wanted);
+    // The password scene: the answer box and its caption are made when it first shows them.
+    s.f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
+    const_cast<Scene&>(s.quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    s.quest.click(0);
+    auto* caption = window.findChild<QWidget*>(QStringLiteral("answerCaption"));
+    ASSERT_TRUE(caption);
+    const double answer = lowestUnder(window, *caption, look::highlight);
+    std::printf("quest answerCaption: %.2f\n", answer);
+    EXPECT_GE(answer, wanted);
 }
 
 TEST(Contrast, PrologueAndReadmeTexts) {

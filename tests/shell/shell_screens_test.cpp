@@ -5,21 +5,24 @@
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/text_pane.h"
 #include "shell/about.h"
+#include "shell/game_over.h"
 #include "shell/menu.h"
 #include "shell/prologue.h"
 #include "shell/screens.h"
 #include "shell/splash.h"
+#include "support/accessibility_events.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QtTest/qtestspontaneevent.h>
 
 using namespace vortelia;
@@ -287,4 +290,62 @@ TEST_F(ShellTest, TheBeginLabelClickedWhileThePrologueLoadsWaitsForTheLoad) {
     ASSERT_TRUE(screens.engine());
     EXPECT_TRUE(screens.engine()->isVisible());
     EXPECT_FALSE(screens.prologue()->isVisible());
+}
+
+// Every screen is a frame; the menu, the prologue and the game-over screen hold the focus
+// themselves with a word that says which screen has come, and About gives it to its readme, whose
+// lines a screen reader finds where they are drawn.
+TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
+    f.game.writeStory(QStringLiteral("text\\read.tf"),
+                      {QStringLiteral("Первый абзац."), QStringLiteral("Второй.")});
+    f.game.writeStory(QStringLiteral("text\\gt57.tf"), {QStringLiteral("Конец.")});
+    AccessibilityEvents events;
+    const auto arrived = [](QWidget* window) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window);
+        EXPECT_EQ(frame->role(), QAccessible::Window);
+        EXPECT_EQ(frame->text(QAccessible::Name),
+                  window->accessibleName().isEmpty() ? window->windowTitle() : window->accessibleName());
+        return frame;
+    };
+    toMenu();
+    QAccessibleInterface* menu = arrived(screens.menu());
+    EXPECT_TRUE(menu->state().focused);
+    EXPECT_EQ(menu->text(QAccessible::Description), QStringLiteral("Главное меню"));
+
+    click(screens.menu()->infoSpot());
+    settle();
+    arrived(screens.about());
+    QTextEdit* readme = screens.about()->readmeBox();
+    EXPECT_TRUE(readme->hasFocus());
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(readme)->textInterface();
+    const int second = readme->toPlainText().indexOf(QStringLiteral("Второй"));
+    EXPECT_GT(text->characterRect(second).top(), text->characterRect(0).bottom())
+        << "the second paragraph is told to lie on the first";
+    EXPECT_TRUE(QRect(readme->viewport()->mapToGlobal(QPoint(0, 0)), readme->viewport()->size())
+                    .contains(text->characterRect(second)));
+    click(screens.about()->backSpot());
+    settle();
+
+    click(screens.menu()->startSpot());
+    settle();
+    IntoEngine* prologue = screens.prologue();
+    QAccessibleInterface* frame = arrived(prologue);
+    EXPECT_TRUE(frame->state().focused);
+    EXPECT_EQ(frame->text(QAccessible::Description), QStringLiteral("Пролог"));
+    const QObject* announcer = prologue->findChild<QObject*>(QStringLiteral("announcer"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
+    EXPECT_EQ(events.shown(announcer), QStringList{"Пролог.\nВторая строка.\nНачать игру."});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(prologue->beginLabel())->text(QAccessible::Name),
+              QStringLiteral("Начать игру"));
+
+    click(prologue->beginLabel());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screens.engine()));
+    QTest::keyClick(screens.engine()->windowHandle(), Qt::Key_F8);
+    click(screens.engine()->choiceSlot(0));
+    ASSERT_TRUE(screens.gameOver());
+    frame = arrived(screens.gameOver());
+    EXPECT_TRUE(frame->state().focused);
+    EXPECT_EQ(frame->text(QAccessible::Description), QStringLiteral("Конец игры"));
+    EXPECT_EQ(events.shown(announcer).size(), 1) << "the prologue was announced again";
 }

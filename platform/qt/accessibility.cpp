@@ -1,0 +1,252 @@
+#include "platform/qt/accessibility.h"
+
+#include "platform/qt/hot_spot.h"
+#include "platform/qt/picture.h"
+#include "platform/qt/text_pane.h"
+
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <memory>
+
+namespace vortelia {
+namespace {
+
+class HotSpotAccessible : public QAccessibleWidget {
+public:
+    explicit HotSpotAccessible(HotSpot* spot) : QAccessibleWidget(spot, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        // A hot spot with a caption and no name of its own reads its caption.
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const HotSpot*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<HotSpot*>(widget())->activate();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// The pane's shown text, broken into lines exactly as the pane draws it.
+class TextPaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TextPaneAccessible(TextPane* pane) : QAccessibleWidget(pane, QAccessible::StaticText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
+    QString text(int startOffset, int endOffset) const override {
+        const int count = characterCount();
+        startOffset = std::clamp(startOffset, 0, count);
+        endOffset = endOffset < 0 ? count : std::clamp(endOffset, startOffset, count);
+        return pane()->shownText().mid(startOffset, endOffset - startOffset);
+    }
+    // Only the lines that the pane shows, the one cut by its bottom edge included.
+    int characterCount() const override {
+        layOut();
+        return shownEnd_;
+    }
+    QRect characterRect(int offset) const override {
+        const QTextLayout& layout = layOut();
+        if (offset < 0 || offset > shownEnd_ || layout.lineCount() == 0)
+            return {};
+        QTextLine line = layout.lineForTextPosition(offset);
+        if (!line.isValid())
+            line = layout.lineAt(layout.lineCount() - 1);
+        const int lineEnd = line.textStart() + line.textLength();
+        const qreal left = line.cursorToX(offset);
+        const qreal right = offset + 1 < lineEnd ? line.cursorToX(offset + 1) : left + 1;
+        const QRectF box(left, line.y(), std::max<qreal>(right - left, 1), line.height());
+        return box.toAlignedRect().translated(pane()->mapToGlobal(pane()->contentsRect().topLeft()));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QTextLayout& layout = layOut();
+        const QPointF at = pane()->mapFromGlobal(point) - pane()->contentsRect().topLeft();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            if (at.y() >= line.y() && at.y() < line.y() + line.height() && line.textStart() < shownEnd_)
+                return std::min(line.xToCursor(at.x()), shownEnd_);
+        }
+        return -1;
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        return lineAround(offset, 0, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        return lineAround(offset, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        return lineAround(offset, 1, start, end);
+    }
+
+    // Nothing to select, no caret: the player only reads the pane.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    const TextPane* pane() const { return static_cast<const TextPane*>(widget()); }
+
+    // The layout of the pane's text as it is now, made again only when the pane's text changed.
+    const QTextLayout& layOut() const {
+        if (layout_ && revision_ == pane()->revision())
+            return *layout_;
+        revision_ = pane()->revision();
+        layout_ = std::make_unique<QTextLayout>(
+            QString(pane()->shownText()).replace(u'\n', QChar::LineSeparator), pane()->font());
+        layout_->setTextOption(pane()->textOption());
+        const QRect area = pane()->contentsRect();
+        shownEnd_ = 0;
+        qreal y = 0;
+        layout_->beginLayout();
+        for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF(0, y));
+            if (y < area.height())
+                shownEnd_ = line.textStart() + line.textLength();
+            y += line.height();
+        }
+        layout_->endLayout();
+        return *layout_;
+    }
+
+    // The line holding the offset, or the one before or after it.
+    QString lineAround(int offset, int step, int* start, int* end) const {
+        const QTextLayout& layout = layOut();
+        *start = *end = -1;
+        if (offset < 0 || offset > shownEnd_ || layout.lineCount() == 0)
+            return {};
+        QTextLine line = layout.lineForTextPosition(std::min(offset, shownEnd_ - 1));
+        if (!line.isValid())
+            return {};
+        line = layout.lineAt(line.lineNumber() + step);
+        if (!line.isValid() || line.textStart() >= shownEnd_)
+            return {};
+        *start = line.textStart();
+        *end = std::min(line.textStart() + line.textLength(), shownEnd_);
+        return text(*start, *end);
+    }
+
+    mutable std::unique_ptr<QTextLayout> layout_;
+    mutable quint64 revision_ = 0;
+    mutable int shownEnd_ = 0;
+};
+
+QAccessibleInterface* gameAccessible(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("vortelia::HotSpot"))
+        return new HotSpotAccessible(static_cast<HotSpot*>(widget));
+    if (className == QLatin1String("vortelia::TextPane"))
+        return new TextPaneAccessible(static_cast<TextPane*>(widget));
+    if (className == QLatin1String("vortelia::Picture"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (className == QLatin1String("vortelia::Announcer"))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    // Each screen is a top-level window of its own class: a frame, not a filler.
+    if (widget->isWindow() && className.startsWith(QLatin1String("vortelia::")))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+class KeypadFilter : public QObject {
+public:
+    explicit KeypadFilter(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        return static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::KeypadModifier);
+    }
+};
+
+} // namespace
+
+void leaveKeypadToScreenReader(QWidget& textBox) {
+    textBox.installEventFilter(new KeypadFilter(&textBox));
+}
+
+void installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(gameAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+Announcer::Announcer(QWidget* window) : QWidget(window) {
+    installAccessibility();
+    setObjectName(QStringLiteral("announcer"));
+    setGeometry(0, 0, 0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // Hidden until the first announcement: shown along with its window, it would speak an empty
+    // notification. A window that is hidden when something is announced speaks it when it shows.
+    hide();
+    window->installEventFilter(this);
+}
+
+void Announcer::announce(const QString& text) {
+    setAccessibleName(text);
+    pending_ = true;
+    if (window()->isActiveWindow())
+        showPending();
+}
+
+void Announcer::showPending() {
+    pending_ = false;
+    // Shown again, so that it is a new notification even when the text is the same.
+    hide();
+    show();
+}
+
+bool Announcer::eventFilter(QObject*, QEvent* event) {
+    // Once the activation is through: the screen reader hears of the window first.
+    if (event->type() == QEvent::WindowActivate && pending_) {
+        QTimer::singleShot(0, this, [this] {
+            if (pending_ && window()->isActiveWindow())
+                showPending();
+        });
+    }
+    return false;
+}
+
+} // namespace vortelia

@@ -1,0 +1,40 @@
+#pragma once
+// What a screen reader is told about the game's own widgets: a hot spot is a button with a Press
+// action, a text pane gives its shown text line by line with the place of every character, a
+// picture is a graphic, each of the game's windows is a frame, and an Announcer speaks a new
+// passage or reply without taking the keyboard focus. The widgets install this themselves.
+
+#include <QWidget>
+
+namespace vortelia {
+
+// Registers the game's accessibility factory, once per program.
+void installAccessibility();
+
+// Makes a text box leave the numeric keypad alone: a screen reader reviews the screen with it, and
+// its keys would otherwise type "-" or "/" into the box, or move the caret, in the middle of an answer.
+void leaveKeypadToScreenReader(QWidget& textBox);
+
+// A notification of no size. Each announce() shows it again with the new text: a screen reader
+// speaks a notification as it appears, and this one never takes the focus or covers anything. Made
+// while its window is not yet the active one, an announcement waits until it is: the screen
+// reader first says which window has come, and would cut the announcement short with it.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* window);
+
+    void announce(const QString& text);
+    // What was announced last.
+    QString text() const { return accessibleName(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPending();
+
+    bool pending_ = false;
+};
+
+} // namespace vortelia

@@ -1,0 +1,220 @@
+// A blind player plays the real game with the Orca screen reader on a private desktop: every key is
+// one of Orca's commands or typed text, and the player goes on only by what Orca says. Orca's flat
+// review finds a line of the window and clicks it (KP_Subtract enters and leaves it,
+// Insert+KP_Page_Up goes to its last line, KP_Home to the line above, Insert+KP_Divide brings the
+// pointer to what it is on and KP_Divide clicks).
+
+#include "e2e/e2e_support.h"
+#include "support/screen_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QThread>
+
+using namespace vortelia::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+class BlindPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop.failure().isEmpty())
+            GTEST_SKIP() << "no screen reader: " << desktop.failure().toStdString();
+        heard = desktop.utterances().size();
+        game.setProcessEnvironment(desktop.environment());
+        game.setWorkingDirectory(copy.root());
+        game.start(copy.path(QStringLiteral("game")), {});
+        ASSERT_TRUE(game.waitForStarted(10000));
+    }
+    void TearDown() override {
+        if (HasFailure())
+            std::fprintf(stderr, "Orca said:\n%s\n",
+                         qPrintable(desktop.utterances().join(QStringLiteral("\n---\n"))));
+        killAll(copy.path(QStringLiteral("game")));
+    }
+
+    // Waits until Orca says something that contains the text; what it said.
+    QString hear(const QString& text, std::chrono::milliseconds timeout = 20s) {
+        const int at = desktop.waitToHear(text, heard, timeout);
+        if (at < 0) {
+            ADD_FAILURE() << "Orca never said " << text.toStdString();
+            return {};
+        }
+        heard = at + 1;
+        return desktop.utterances().at(at);
+    }
+    // Presses Orca's keys and returns the last of the `count` things it then says.
+    QString press(const QString& keys, int count = 1) {
+        desktop.press(keys);
+        const int at = desktop.waitToHear(QString(), heard + count - 1, 10s);
+        if (at < 0) {
+            ADD_FAILURE() << "Orca said less than " << count << " after " << keys.toStdString();
+            return {};
+        }
+        heard = at + 1;
+        return desktop.utterances().at(at);
+    }
+    // Enters flat review, which says that it does and then the line it is on: still in it after a
+    // click on the same screen, the player leaves it first, so that it reads the screen anew.
+    bool enterFlatReview() {
+        desktop.press(QStringLiteral("KP_Subtract"));
+        const int at = desktop.waitToHear(QStringLiteral(" flat review."), heard, 10s);
+        if (at < 0) {
+            ADD_FAILURE() << "flat review did not answer";
+            return false;
+        }
+        heard = at + 1;
+        if (desktop.utterances().at(at).contains(QStringLiteral("Leaving")))
+            return enterFlatReview();
+        // Then the line it is on.
+        const int line = desktop.waitToHear(QString(), heard, 10s);
+        heard = line + 1;
+        return line >= 0;
+    }
+    // In flat review, from the window's last line upwards (or its first line downwards) to the
+    // line that says `name`, along it to the item that says it, and a click on it.
+    enum class From { Bottom, Top };
+    // `role` is how Orca names the kind of item.
+    bool choose(const QString& name, From from = From::Bottom,
+                const QString& role = QStringLiteral("push button")) {
+        if (!enterFlatReview())
+            return false;
+        const bool up = from == From::Bottom;
+        QString line = press(up ? QStringLiteral("Insert+KP_Page_Up") : QStringLiteral("Insert+KP_Home"));
+        bool atEnd = up; // the last line is entered at its end, any other at its start
+        // The name as a whole: "1 час" is no item of "11 часов".
+        const QRegularExpression item(
+            QStringLiteral("(^|\\s)%1(\\s|$)").arg(QRegularExpression::escape(name)));
+        for (int lines = 0; !item.match(line).hasMatch(); ++lines) {
+            if (lines == 12 || line.isEmpty()) {
+                ADD_FAILURE() << "no line says " << name.toStdString();
+                return false;
+            }
+            line = press(up ? QStringLiteral("KP_Home") : QStringLiteral("KP_Page_Up"));
+            atEnd = false;
+        }
+        // Several items on the line: item by item to the one that is the name's.
+        for (int step = 0; line.trimmed() != name; ++step) {
+            if (step == 6) {
+                ADD_FAILURE() << "no item of " << line.toStdString() << " is " << name.toStdString();
+                return false;
+            }
+            if (step > 0)
+                press(atEnd ? QStringLiteral("KP_Left") : QStringLiteral("KP_Right"));
+            if (press(QStringLiteral("Insert+KP_Begin")).contains(QLatin1Char(' ') + role))
+                break;
+        }
+        // A player's pace, not a wait for the game: two clicks on one place within the double-click
+        // time are a double click, which the game takes as one click.
+        const qint64 sinceLast = lastClick.isValid() ? lastClick.elapsed() : doubleClickTime;
+        if (sinceLast < doubleClickTime)
+            QThread::msleep(static_cast<unsigned long>(doubleClickTime - sinceLast));
+        // The pointer goes to the item first (Insert+KP_Divide): Orca checks that its click moved the
+        // pointer, and on a busy machine may look before the move is through and click once more.
+        desktop.press(QStringLiteral("Insert+KP_Divide"));
+        desktop.press(QStringLiteral("KP_Divide"));
+        lastClick.start();
+        return true;
+    }
+    // What Orca says when the window comes or the scene changes: the last of `count` utterances.
+    void expect(const QStringList& said) {
+        for (const QString& text : said)
+            hear(text);
+    }
+
+    ScreenReaderDesktop desktop;
+    GameCopy copy;
+    QProcess game;
+    int heard = 0;
+    QElapsedTimer lastClick;
+    static constexpr qint64 doubleClickTime = 500; // Qt's 400 ms, and some to spare
+};
+
+} // namespace
+
+// The menu and About, the prologue, the quest by the shortest road to the password, the console
+// with a document and its picture.
+TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
+    hear(QStringLiteral("Главное меню"), 30s);
+    ASSERT_TRUE(choose(QStringLiteral("Инфо")));
+    hear(QStringLiteral("Об игре read only text"));
+    ASSERT_TRUE(choose(QStringLiteral("Назад"), From::Top));
+    hear(QStringLiteral("Главное меню"));
+    ASSERT_TRUE(choose(QStringLiteral("Запуск")));
+    hear(QStringLiteral("Пролог"));
+    // The prologue read out, then the first passage with its choices.
+    EXPECT_TRUE(hear(QStringLiteral("notification ")).endsWith(QStringLiteral("\nНачать игру.")));
+    ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
+    EXPECT_TRUE(
+        hear(QStringLiteral("notification "))
+            .endsWith(QStringLiteral("\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.")));
+    // Each choice by its spoken name, each new scene heard before the next choice.
+    const char* road[] = {
+        "Подводный мир",
+        "Уйти",
+        "Ответить",
+        "Закрыть",
+        "Далее",
+        "Виртуал Сити",
+        "Войти в главное меню",
+        "Виртуал банк",
+        "104, 8",
+        "Далее, страница 2",
+        "Далее, страница 3",
+        "Далее, страница 4",
+        "Далее, страница 5",
+        "Планетарий",
+        "Ввести код карты 8031",
+        "Вернуться домой",
+        "Прочесть сообщения",
+        "Закрыть меню контролера",
+        "Ехать",
+        "Оторваться",
+        "Далее",
+        "Войти в здание",
+        "1 час",
+        "Киберкресло",
+        "Хост 46",
+        "14 слов",
+        "Дом у дороги",
+        "Далее",
+        "Ехать на Ивин роуч 47",
+        "Нет",
+    };
+    for (const char* choice : road) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(choose(QString::fromUtf8(choice)));
+        ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+    }
+    ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));
+    hear(QStringLiteral("Пароль: text"));
+    desktop.type(QStringLiteral("mirt"));
+    ASSERT_TRUE(choose(QStringLiteral("Ввести пароль")));
+    hear(QStringLiteral("консоль управления AI Voriva VUR"));
+    hear(QStringLiteral("Команда text"));
+    desktop.type(QStringLiteral("command^diec<my_foto.see"));
+    ASSERT_TRUE(choose(QStringLiteral("Выполнить")));
+    EXPECT_TRUE(hear(QStringLiteral("notification"))
+                    .startsWith(QStringLiteral(
+                        "notification >file open\nCommentary to file: это типо я...\nФотография")));
+    // The picture that came with the document is on the screen's last line.
+    ASSERT_TRUE(enterFlatReview());
+    EXPECT_EQ(press(QStringLiteral("Insert+KP_Page_Up")), QStringLiteral("Фотография"));
+}
+
+// F8 and the game-over screen.
+TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
+    hear(QStringLiteral("Главное меню"), 30s);
+    ASSERT_TRUE(choose(QStringLiteral("Запуск")));
+    ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
+    ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
+    ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+    desktop.press(QStringLiteral("F8"));
+    EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. Конец.")));
+    ASSERT_TRUE(choose(QStringLiteral("Конец")));
+    hear(QStringLiteral("Game Over frame"));
+    hear(QStringLiteral("Конец игры"));
+}

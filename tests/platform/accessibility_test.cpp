@@ -1,0 +1,170 @@
+// What a screen reader is told about the game's own widgets, through Qt's accessibility interfaces on
+// the offscreen platform: the same interfaces the desktop's accessibility bridge reads.
+
+#include "platform/qt/accessibility.h"
+#include "platform/qt/hot_spot.h"
+#include "platform/qt/look.h"
+#include "platform/qt/picture.h"
+#include "platform/qt/text_pane.h"
+#include "support/accessibility_events.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vortelia;
+using namespace vortelia::testing;
+
+namespace {
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+struct Window : ::testing::Test {
+    Window() {
+        window.resize(400, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QWidget window;
+};
+
+} // namespace
+
+TEST_F(Window, AHotSpotIsAButtonWhosePressIsAClickWhileItShows) {
+    auto* named = new HotSpot(&window, "Label3", QRect(10, 10, 80, 40), QStringLiteral("Запуск"));
+    auto* captioned = new HotSpot(&window, "Label2", QRect(10, 60, 80, 20));
+    captioned->setText(QStringLiteral("Начать игру"));
+    named->show();
+    captioned->show();
+    QSignalSpy clicks(named, &HotSpot::clicked);
+    QAccessibleInterface* button = accessible(named);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Запуск"));
+    EXPECT_EQ(accessible(captioned)->text(QAccessible::Name), QStringLiteral("Начать игру"));
+    EXPECT_FALSE(button->state().focusable); // the pointer plays the game, not the keyboard
+    QAccessibleActionInterface* actions = button->actionInterface();
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
+    named->hide();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1) << "a hidden hot spot was pressed";
+}
+
+TEST_F(Window, APictureIsAGraphicWithItsName) {
+    auto* picture = new Picture(&window, "Image3", QStringLiteral(":/art/console_portrait.svg"),
+                                QRect(5, 5, 100, 75), QStringLiteral("Фотография"));
+    EXPECT_EQ(accessible(picture)->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible(picture)->text(QAccessible::Name), QStringLiteral("Фотография"));
+}
+
+// A left-aligned and a centred pane of several wrapped lines: every line the pane draws is a line
+// of its text, and each character's box lies over the ink of that very character.
+TEST_F(Window, ATextPaneGivesItsDrawnLinesAndWhereEachCharacterIs) {
+    for (const Qt::Alignment alignment : {Qt::AlignLeft | Qt::AlignTop, Qt::AlignHCenter | Qt::AlignTop}) {
+        SCOPED_TRACE(alignment == Qt::AlignLeft ? "left" : "centred");
+        auto* pane = new TextPane(&window);
+        pane->setGeometry(20, 30, 160, 200);
+        pane->setAlignment(alignment);
+        pane->setFont(look::sansFont(14));
+        pane->show();
+        pane->setPaneText(
+            QStringLiteral("Первая строка, длинная настолько, что переносится.\r\nВторая.\r\n\r\nЧетвёртая"));
+        QAccessibleInterface* iface = accessible(pane);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->role(), QAccessible::StaticText);
+        EXPECT_TRUE(iface->state().readOnly);
+        EXPECT_EQ(iface->text(QAccessible::Name), QString()); // the text is read as text, not as a name
+        QAccessibleTextInterface* text = iface->textInterface();
+        ASSERT_TRUE(text);
+        ASSERT_EQ(text->characterCount(), pane->shownText().size());
+        EXPECT_EQ(text->text(0, -1), pane->shownText());
+
+        const QImage drawn = pane->grab().toImage();
+        const QPoint origin = pane->mapToGlobal(QPoint(0, 0));
+        const auto inked = [&](QRect box) {
+            box.translate(-origin);
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (drawn.rect().contains(x, y) && qAlpha(drawn.pixel(x, y)) > 128)
+                        return true;
+            return false;
+        };
+        QStringList lines;
+        int lastTop = -1;
+        for (int offset = 0; offset < text->characterCount();) {
+            int start = 0, end = 0;
+            lines << text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+            ASSERT_EQ(start, offset);
+            ASSERT_GT(end, start);
+            const QRect first = text->characterRect(start);
+            EXPECT_GT(first.top(), lastTop) << "line " << lines.size() << " is not below the one before";
+            lastTop = first.top();
+            for (int i = start; i < end; ++i) {
+                const QRect box = text->characterRect(i);
+                EXPECT_EQ(box.top(), first.top()) << "character " << i << " off its line";
+                if (!pane->shownText().at(i).isSpace()) {
+                    EXPECT_TRUE(inked(box)) << "no ink under character " << i << " of line " << lines.size();
+                }
+                EXPECT_EQ(text->offsetAtPoint(box.center()), i);
+            }
+            offset = end;
+        }
+        EXPECT_GE(lines.size(), 5) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Вторая.\n")));
+        EXPECT_TRUE(lines.last() == QStringLiteral("Четвёртая"));
+        int start = 0, end = 0;
+        EXPECT_EQ(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), lines[1]);
+        EXPECT_EQ(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), lines[0]);
+        delete pane;
+    }
+}
+
+TEST_F(Window, ATextPaneGivesNoLineBelowItsBottomEdge) {
+    auto* pane = new TextPane(&window);
+    pane->setGeometry(0, 0, 200, 40);
+    pane->show();
+    pane->setPaneText(QStringLiteral("один\nдва\nтри\nчетыре\nпять\nшесть\nсемь\n"));
+    QAccessibleTextInterface* text = accessible(pane)->textInterface();
+    const int count = text->characterCount();
+    ASSERT_GT(count, 0);
+    EXPECT_LT(count, pane->shownText().size());
+    EXPECT_LT(text->characterRect(count - 1).top(), pane->mapToGlobal(QPoint(0, 40)).y());
+    // A changed text is read anew.
+    pane->setPaneText(QStringLiteral("ноль"));
+    EXPECT_EQ(text->text(0, -1), QStringLiteral("ноль"));
+}
+
+TEST_F(Window, AnAnnouncementIsANotificationShownAgainEachTime) {
+    AccessibilityEvents events;
+    auto* announcer = new Announcer(&window);
+    EXPECT_EQ(announcer->size(), QSize(0, 0));
+    EXPECT_EQ(accessible(announcer)->role(), QAccessible::Notification);
+    EXPECT_FALSE(accessible(announcer)->state().focusable);
+    announcer->announce(QStringLiteral("Текст."));
+    announcer->announce(QStringLiteral("Текст."));
+    EXPECT_EQ(events.shown(announcer), (QStringList{QStringLiteral("Текст."), QStringLiteral("Текст.")}));
+
+    // Another window in front: the announcement waits for its own window to come, and is made once.
+    events.clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    announcer->announce(QStringLiteral("Первое."));
+    announcer->announce(QStringLiteral("Второе."));
+    EXPECT_EQ(events.shown(announcer), QStringList());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
+    EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Второе.")});
+}
