@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPainter>
@@ -67,7 +68,9 @@ void apply(QApplication& app) {
     palette.setColor(QPalette::ToolTipText, highlight);
     app.setPalette(palette);
     app.setFont(uiFont());
-    app.setWindowIcon(programIcon());
+    // A program without the artwork (the tests of the core) keeps the platform's icon.
+    if (QFile::exists(QStringLiteral(":/art/icon.svg")))
+        app.setWindowIcon(programIcon());
 }
 
 QIcon programIcon() {

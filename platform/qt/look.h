@@ -26,7 +26,8 @@ inline const QColor windowBack{8, 30, 34};
 
 // Loads the fonts of the game directory's "fonts" folder; false if none could be loaded.
 bool loadFonts(const QString& fontsDir);
-// Application palette, default font, style and window icon.
+// Application palette, default font, style and, where the program carries the artwork, the window
+// icon.
 void apply(QApplication& app);
 
 // Gives the widget its own colours for the given palette roles.
