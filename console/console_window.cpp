@@ -56,10 +56,9 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
     leaveKeypadToScreenReader(*input_);
-    look::setColours(*input_, {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 128, 128)}});
+    look::setColours(*input_, {{QPalette::Base, look::inputBack}, {QPalette::Text, look::inputText}});
 
-    log_ = makePane(this, "Con", QRect(32, 72, 377, 345), QColor(128, 128, 128),
-                    QStringLiteral("Журнал консоли"));
+    log_ = makePane(this, "Con", QRect(32, 72, 377, 345), look::logText, QStringLiteral("Журнал консоли"));
     log_->setPaneText(console_.log());
     document_ =
         makePane(this, "Texcon", QRect(440, 72, 337, 345), look::highlight, QStringLiteral("Документ"));
