@@ -10,7 +10,9 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    NoDisplayExit withoutDisplay; // a plain message and status 1 where Qt would abort
     QApplication app(argc, argv);
+    withoutDisplay.release();
     applyProgramInfo(app, QStringLiteral("Prelaunch"));
     look::loadFonts(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts")));
     look::apply(app);

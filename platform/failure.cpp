@@ -5,12 +5,31 @@
 
 namespace vortelia {
 
+namespace {
+const char* verb(Failure::Action action) {
+    switch (action) {
+    case Failure::Action::Read:
+        return "cannot read ";
+    case Failure::Action::Write:
+        return "cannot write ";
+    case Failure::Action::Play:
+        break;
+    }
+    return "cannot play on";
+}
+} // namespace
+
 Failure::Failure(Action action, QString path, QString reason)
-    : std::runtime_error((action == Action::Read ? "cannot read " : "cannot write ") + path.toStdString() +
-                         ": " + reason.toStdString()),
-      action_(action), path_(std::move(path)), reason_(std::move(reason)) {}
+    : std::runtime_error(verb(action) + path.toStdString() + ": " + reason.toStdString()), action_(action),
+      path_(std::move(path)), reason_(std::move(reason)) {}
+
+Failure Failure::outOfMemory() {
+    return Failure(Action::Play, QString(), outOfMemoryReason());
+}
 
 QString Failure::message() const {
+    if (action_ == Action::Play)
+        return QStringLiteral("Игра не может продолжаться:\n\n%1").arg(reason_);
     const QString what = action_ == Action::Read ? QStringLiteral("Не удалось прочитать файл")
                                                  : QStringLiteral("Не удалось записать файл");
     return QStringLiteral("%1:\n%2\n\n%3").arg(what, path_, reason_);
@@ -47,6 +66,10 @@ QString folderReason() {
 
 QString notRegularReason() {
     return QStringLiteral("это не обычный файл");
+}
+
+QString outOfMemoryReason() {
+    return QStringLiteral("не хватает памяти");
 }
 
 } // namespace vortelia

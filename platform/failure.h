@@ -1,6 +1,6 @@
 #pragma once
-// A file of the game directory that could not be opened, read or written.
-// Carries the full path and the reason, and says both in Russian for the player.
+// A file of the game directory that could not be opened, read or written, or the memory that ran
+// out. Carries the full path and the reason, and says both in Russian for the player.
 
 #include <QString>
 
@@ -10,9 +10,12 @@ namespace vortelia {
 
 class Failure : public std::runtime_error {
 public:
-    enum class Action { Read, Write };
+    // Play: no file in particular (the path is empty).
+    enum class Action { Read, Write, Play };
 
     Failure(Action action, QString path, QString reason);
+    // The memory ran out outside any file's load.
+    static Failure outOfMemory();
 
     Action action() const { return action_; }
     const QString& path() const { return path_; }
@@ -32,6 +35,7 @@ QString failureReason(int error);
 // The reason when the path is a folder or exists but is no regular file.
 QString folderReason();
 QString notRegularReason();
+QString outOfMemoryReason();
 
 // Thrown out of a yield once the program has been asked to end, so that the handler that yielded
 // stops where it is. Handler boundaries swallow it.

@@ -14,7 +14,9 @@
 #include <QSaveFile>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -38,6 +40,10 @@ bool LineReader::fill() {
     if (bytes_.isEmpty() && !device_->atEnd())
         throw Failure(Failure::Action::Read, path_,
                       device_->errorString().isEmpty() ? failureReason(EIO) : device_->errorString());
+    // Counted as read, since a file may grow after it was opened.
+    total_ += bytes_.size();
+    if (total_ > maxBytes)
+        throw Failure(Failure::Action::Read, path_, tooLargeReason());
     return !bytes_.isEmpty();
 }
 
@@ -78,7 +84,7 @@ QString GameDirectory::hostPath(const QString& gamePath) const {
 
 std::unique_ptr<QFile> openForReading(const QString& path) {
     const QFileInfo info(path);
-    // A folder or a pipe would fail late or block: name the problem before opening.
+    // A folder, a pipe or a device would fail late, block or have effects: named before opening.
     if (!info.exists())
         throw Failure(Failure::Action::Read, path, failureReason(ENOENT));
     if (info.isDir())
@@ -86,32 +92,75 @@ std::unique_ptr<QFile> openForReading(const QString& path) {
     if (!info.isFile())
         throw Failure(Failure::Action::Read, path, notRegularReason());
     auto file = std::make_unique<QFile>(path);
-    errno = 0;
-    if (!file->open(QIODevice::ReadOnly)) {
 #ifdef Q_OS_WIN
+    if (!file->open(QIODevice::ReadOnly))
         throw Failure(Failure::Action::Read, path, file->errorString());
 #else
-        throw Failure(Failure::Action::Read, path, failureReason(errno ? errno : EACCES));
-#endif
+    // Opened without waiting and looked at again: a pipe put in the file's place since the check
+    // above would otherwise wait for a writer for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        throw Failure(Failure::Action::Read, path, failureReason(errno));
+    struct stat opened {};
+    const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Failure(Failure::Action::Read, path,
+                      S_ISDIR(opened.st_mode) ? folderReason()
+                      : regular               ? failureReason(EIO)
+                                              : notRegularReason());
     }
+#endif
     return file;
+}
+
+QString tooLargeReason() {
+    return QStringLiteral("файл слишком большой (больше %1 МБ)").arg(LineReader::maxBytes / (1024 * 1024));
 }
 
 LineReader GameDirectory::openLines(const QString& gamePath) const {
     const QString path = hostPath(gamePath);
-    return LineReader(openForReading(path), path);
+    std::unique_ptr<QFile> file = openForReading(path);
+    // A sparse file of any size costs nothing on disk: refused before a byte is read.
+    if (file->size() > LineReader::maxBytes)
+        throw Failure(Failure::Action::Read, path, tooLargeReason());
+    return LineReader(std::move(file), path);
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+// ".b.gdf.vortelia-": what begins the name of every temporary that a write of the file makes.
+QString temporaryPrefix(const QFileInfo& target) {
+    return QLatin1Char('.') + target.fileName() + QStringLiteral(".vortelia-");
+}
+
+} // namespace
+#endif
+
 void GameDirectory::removeLeftovers(const QString& gamePath) const {
+#ifndef Q_OS_WIN
     const QFileInfo target(hostPath(gamePath));
-    static const QRegularExpression suffix(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QString prefix = temporaryPrefix(target);
+    static const QRegularExpression rest(QStringLiteral("^([1-9][0-9]{0,9})-[A-Za-z0-9]{6}$"));
     const QDir folder = target.dir();
-    const QStringList found = folder.entryList({target.fileName() + QStringLiteral(".??????")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList found = folder.entryList({prefix + QLatin1Char('*')},
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : found) {
-        if (name.size() == target.fileName().size() + 7 && suffix.match(name).hasMatch())
-            QFile::remove(folder.filePath(name));
+        const QRegularExpressionMatch match = rest.match(QStringView(name).sliced(prefix.size()));
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        // A writer that still runs is in the middle of its write (this process is not: it writes
+        // one file at a time, and a temporary of its own id is an ended process's).
+        const bool ended = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        if (ended)
+            ::unlink(QFile::encodeName(folder.filePath(name)).constData());
     }
+#else
+    Q_UNUSED(gamePath);
+#endif
 }
 
 void GameDirectory::writeLine(const QString& gamePath, const QString& text) const {
@@ -128,7 +177,8 @@ void GameDirectory::writeLine(const QString& gamePath, const QString& text) cons
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw Failure(Failure::Action::Write, path, file.errorString());
 #else
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    QByteArray temporary = QFile::encodeName(info.dir().filePath(temporaryPrefix(info))) +
+                           QByteArray::number(static_cast<qint64>(::getpid())) + "-XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         throw Failure(Failure::Action::Write, path, failureReason(errno));
@@ -161,6 +211,29 @@ void GameDirectory::writeLine(const QString& gamePath, const QString& text) cons
         fail(errno);
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
         fail(errno);
+#endif
+}
+
+GameDirectoryLock::GameDirectoryLock(const QString& root) {
+#ifndef Q_OS_WIN
+    fd_ = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        // Only a lock that another process holds counts; a folder that cannot be locked is played.
+        heldElsewhere_ = errno == EWOULDBLOCK;
+        ::close(fd_);
+        fd_ = -1;
+    }
+#else
+    Q_UNUSED(root);
+#endif
+}
+
+GameDirectoryLock::~GameDirectoryLock() {
+#ifndef Q_OS_WIN
+    if (fd_ >= 0)
+        ::close(fd_);
 #endif
 }
 

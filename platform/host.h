@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <new>
+
 namespace vortelia {
 
 // Ending the program and telling whether it is ending.
@@ -35,8 +37,9 @@ public:
     virtual void report(const Failure& failure) = 0;
 };
 
-// Runs one event handler: a failure that escapes it is reported and ends the program with a
-// non-zero status; a handler stopped because the program is ending just returns.
+// Runs one event handler: a failure that escapes it (the memory running out too) is reported and
+// ends the program with a non-zero status; a handler stopped because the program is ending just
+// returns.
 template <typename Handler> void runHandler(Program& program, FailureReport& report, Handler&& handler) {
     if (program.ending())
         return;
@@ -45,6 +48,10 @@ template <typename Handler> void runHandler(Program& program, FailureReport& rep
     } catch (const ProgramEnding&) {
     } catch (const Failure& failure) {
         report.report(failure);
+        program.end(1);
+    } catch (const std::bad_alloc&) {
+        // What the handler held is free again by now: enough for the report.
+        report.report(Failure::outOfMemory());
         program.end(1);
     }
 }

@@ -6,17 +6,25 @@
 #include "platform/game_directory.h"
 #include "platform/host.h"
 
+#include <new>
+
 namespace vortelia {
 
-// Throws Failure when the file cannot be read; ProgramEnding out of a yield.
+// Throws Failure when the file cannot be read, and when the memory runs out while it is held
+// (reported as the file's failure, since the file is what asked for the memory); ProgramEnding
+// out of a yield.
 template <typename PerLine>
 void loadLines(const GameDirectory& files, UiYield& yield, const QString& path, PerLine&& perLine) {
-    LineReader lines = files.openLines(path);
-    lines.setBetweenChunks([&yield] { yield.stayResponsive(); });
-    QString line;
-    while (lines.next(line)) {
-        perLine(line);
-        yield.yield();
+    try {
+        LineReader lines = files.openLines(path);
+        lines.setBetweenChunks([&yield] { yield.stayResponsive(); });
+        QString line;
+        while (lines.next(line)) {
+            perLine(line);
+            yield.yield();
+        }
+    } catch (const std::bad_alloc&) {
+        throw Failure(Failure::Action::Read, files.hostPath(path), outOfMemoryReason());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/sound_commands.h"
 
+#include "platform/failure.h"
+
 #include <QFileInfo>
 
 namespace vortelia {
@@ -78,8 +80,11 @@ void SoundCommands::run(const QString& command) {
     }
     if (open_.contains(path))
         return;
-    if (!QFileInfo(path).isFile()) {
-        errors_.report(command, QStringLiteral("файл не найден: %1").arg(path));
+    if (const QFileInfo info(path); !info.isFile()) {
+        const QString what = !info.exists() ? QStringLiteral("файл не найден")
+                             : info.isDir() ? folderReason()
+                                            : notRegularReason();
+        errors_.report(command, QStringLiteral("%1: %2").arg(what, path));
         return;
     }
     const QString error = backend_->start(path);

@@ -18,12 +18,25 @@
 
 int main(int argc, char* argv[]) {
     using namespace vortelia;
+    if (!enoughOpenFiles())
+        return 1;
+    NoDisplayExit withoutDisplay; // a plain message and status 1 where Qt would abort
     QApplication app(argc, argv);
+    withoutDisplay.release();
     applyProgramInfo(app, QStringLiteral("game"));
     app.setQuitOnLastWindowClosed(false); // the game ends through its own closing sequences
     look::apply(app);
 
     const GameDirectory files(QDir::currentPath());
+    // A second game in the same folder would reset the first one's flags under it: it says so and
+    // ends, and the player goes on in the window that is already open.
+    const GameDirectoryLock playing(files.root());
+    if (playing.heldElsewhere()) {
+        tellPlayer(
+            QMessageBox::Information,
+            QStringLiteral("Игра уже запущена: её окно уже открыто.\n\nПапка игры: %1").arg(files.root()));
+        return 1;
+    }
     QtProgram program;
     QtUiYield yield(program);
     QtSoundService sound(files);

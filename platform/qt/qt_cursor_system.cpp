@@ -1,5 +1,9 @@
 #include "platform/qt/qt_cursor_system.h"
 
+#include "platform/failure.h"
+#include "platform/game_directory.h"
+#include "platform/qt/qt_host.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -84,10 +88,16 @@ CursorHandle QtCursorSystem::add(Shape shape) {
 }
 
 CursorHandle QtCursorSystem::loadFromFile(const QString& hostPath) {
-    QFile file(hostPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    std::unique_ptr<QFile> file;
+    try {
+        // A regular file only: a pipe in its place would block the game for ever.
+        file = openForReading(hostPath);
+    } catch (const Failure&) {
         return 0;
-    std::optional<CursorFile> parsed = parseCursorFile(file.read(kMaxFileSize));
+    }
+    if (file->size() > kMaxFileSize)
+        return 0;
+    std::optional<CursorFile> parsed = parseCursorFile(file->read(kMaxFileSize));
     if (!parsed)
         return 0;
     return add(Shape{std::nullopt, std::make_shared<const CursorFile>(std::move(*parsed)), {}});
@@ -112,6 +122,9 @@ void QtCursorSystem::setArrow(CursorHandle cursor) {
     step_ = 0;
     applied_ = true;
     timer_.stop();
+    // With the display gone there are no windows left to show it.
+    if (displayLost())
+        return;
     applyToAll();
     scheduleStep();
 }

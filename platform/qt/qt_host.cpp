@@ -6,6 +6,12 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace vortelia {
 
@@ -27,10 +33,81 @@ void QtUiYield::yield() {
         throw ProgramEnding{};
 }
 
+namespace {
+bool lost = false;
+QtMessageHandler beforeNoDisplayExit = nullptr;
+
+void exitOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        beforeNoDisplayExit(type, context, message);
+        return;
+    }
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        std::fprintf(stderr, "Миры \"Vortelia\": не удалось открыть окно игры: нет связи с экраном "
+                             "(переменная DISPLAY не задана). Запустите игру в графическом сеансе.\n");
+    else
+        std::fprintf(stderr, "Миры \"Vortelia\": не удалось открыть окно игры на экране %s.\n",
+                     display.constData());
+    std::fflush(stderr);
+    // Nothing has been touched yet that would need an orderly end.
+    std::_Exit(1);
+}
+} // namespace
+
+bool enoughOpenFiles() {
+#ifdef Q_OS_UNIX
+    // The game holds about 25 at most (the display, sound streams, fonts, one file of its own):
+    // the rest is room for what the libraries below it open.
+    constexpr rlim_t needed = 128;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed)
+        return true;
+    if (limit.rlim_max >= needed) {
+        limit.rlim_cur = needed;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) == 0)
+            return true;
+    }
+    std::fprintf(stderr,
+                 "Миры \"Vortelia\": процессу можно держать открытыми не больше %llu файлов "
+                 "(ulimit -n), а игре нужно не меньше %llu.\n",
+                 static_cast<unsigned long long>(limit.rlim_max), static_cast<unsigned long long>(needed));
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool displayLost() {
+    return lost;
+}
+
+void setDisplayLost() {
+    lost = true;
+}
+
+NoDisplayExit::NoDisplayExit() {
+    beforeNoDisplayExit = qInstallMessageHandler(exitOnFatal);
+}
+
+void NoDisplayExit::release() {
+    if (!held_)
+        return;
+    held_ = false;
+    qInstallMessageHandler(beforeNoDisplayExit);
+}
+
 void tellPlayer(QMessageBox::Icon icon, const QString& text) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-    QMessageBox box(icon, gameTitle(), text, QMessageBox::Ok);
-    box.exec();
+    // A message box would wait on a display that is gone.
+    if (lost)
+        return;
+    try {
+        QMessageBox box(icon, gameTitle(), text, QMessageBox::Ok);
+        box.exec();
+    } catch (const std::bad_alloc&) {
+        // Said on stderr; a box that cannot be built must not end the program in an abort.
+    }
 }
 
 void MessageBoxFailureReport::report(const Failure& failure) {

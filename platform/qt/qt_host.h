@@ -44,7 +44,33 @@ public:
 // The game's name as every title bar shows it.
 QString gameTitle();
 
-// Tells the player something in a message box under the game's title, and the same on stderr.
+// Tells the player something in a message box under the game's title, and the same on stderr
+// (on stderr alone once the display has gone).
 void tellPlayer(QMessageBox::Icon icon, const QString& text);
+
+// Whether the display has gone (the X server ended): nothing may be shown or set on screen any more.
+bool displayLost();
+void setDisplayLost();
+
+// Raises the limit of open files to what the program needs where the hard limit allows it. Where
+// it does not, says so on stderr (a window could not be drawn) and returns false: with a handful
+// of files the windowing library waits for ever on a reply it cannot receive, and the game would
+// hang with a black window. Called before the application object.
+bool enoughOpenFiles();
+
+// While it lives, Qt's fatal error at the application's start, which in practice means there is no
+// display to open windows on, ends the program with a message on stderr and status 1 rather than
+// an abort. Made before the application object, released once it stands.
+class NoDisplayExit {
+public:
+    NoDisplayExit();
+    ~NoDisplayExit() { release(); }
+    NoDisplayExit(const NoDisplayExit&) = delete;
+    NoDisplayExit& operator=(const NoDisplayExit&) = delete;
+    void release();
+
+private:
+    bool held_ = true;
+};
 
 } // namespace vortelia

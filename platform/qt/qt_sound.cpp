@@ -1,11 +1,11 @@
 #include "platform/qt/qt_sound.h"
 
+#include "platform/library_file.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/sound_module.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 #include <cstdio>
 
@@ -35,26 +35,33 @@ QtSoundService::~QtSoundService() = default;
 void QtSoundService::startBackend() {
     const QString dir = moduleDir_.isEmpty() ? QCoreApplication::applicationDirPath() : moduleDir_;
     const QString path = QDir(dir).filePath(QLatin1String(kSoundModuleFile));
-    module_.setFileName(path);
-    // Every symbol bound now: a module built against other libraries fails here, not at the first
-    // note. Never unloaded: the backend's code lives there.
-    module_.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
-    const bool present = QFileInfo::exists(path);
-    const auto make =
-        present ? reinterpret_cast<MakeSoundBackend>(module_.resolve(kMakeSoundBackend)) : nullptr;
-    if (make) {
-        backend_.reset(make([this](const QString& hostPath, const QString& reason) {
-            commands_.playbackFailed(hostPath, reason);
-        }));
+    // Checked before the loader sees it: a pipe would hold the game in the loader for ever, and a
+    // file cut short would end it with SIGBUS. Missing, it is named by the file alone, not by the
+    // last of the names the loader tried.
+    QString why = libraryFileProblem(path);
+    if (why.isEmpty()) {
+        module_.setFileName(path);
+        // Every symbol bound now: a module built against other libraries fails here, not at the
+        // first note. Never unloaded: the backend's code lives there.
+        module_.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+        const auto make =
+            module_.load() ? reinterpret_cast<MakeSoundBackend>(module_.resolve(kMakeSoundBackend)) : nullptr;
+        if (make) {
+            backend_.reset(make([this](const QString& hostPath, const QString& reason) {
+                commands_.playbackFailed(hostPath, reason);
+            }));
+        }
+        why = !module_.isLoaded() ? module_.errorString()
+              : !make             ? QStringLiteral("%1: not the game's sound module (it has no %2)")
+                            .arg(path, QLatin1String(kMakeSoundBackend))
+              : !backend_ ? path + QStringLiteral(": made no sound system")
+                          : QString();
+    } else {
+        why = path + QStringLiteral(": ") + why;
     }
     if (!backend_) {
-        // Named by the file alone when it is missing: the loader's own words would name the last
-        // of the names it tried.
-        const QString why = !present ? path + QStringLiteral(": no such file")
-                            : make   ? path + QStringLiteral(": made no sound system")
-                                     : module_.errorString();
         std::fprintf(stderr, "Миры \"Vortelia\": the sound system did not load, the music stays silent: %s\n",
-                     qPrintable(why));
+                     qUtf8Printable(why));
         backend_ = std::make_unique<SilentBackend>();
     }
     commands_.attach(*backend_);

@@ -1,31 +1,45 @@
 #pragma once
 // Sound playback: one player per open sound, an MP3 decoder streaming into a Qt Multimedia audio
-// sink (no media framework, which would cost its start-up time and memory). Built as a module of
-// its own, which the sound service loads once the first window has been painted: Qt Multimedia,
-// the sound server's client and the decoder would otherwise be loaded before the program's first
-// line runs, and the player would wait for them.
+// sink (no media framework, which would cost its start-up time and memory). The players decode and
+// feed their sinks on a thread of their own, so that a busy user interface never starves them and
+// the sinks can be fed a short way ahead: a closed sound fades out within a few milliseconds once
+// what is queued has been heard. Built as a module of its own, which the sound service loads once
+// the first window has been painted: Qt Multimedia, the sound server's client and the decoder would
+// otherwise be loaded before the program's first line runs, and the player would wait for them.
 
 #include "platform/qt/sound_module.h"
 
-#include <QAudio>
+#include <QMutex>
 #include <QObject>
+#include <QThread>
+#include <QWaitCondition>
 
 #include <map>
+#include <set>
 
 namespace vortelia {
 
 class QtSoundBackend : public QObject, public SoundBackend {
     Q_OBJECT
 public:
+    // Also names the game to the sound server (its client's name, icon and role), when it is the
+    // first to use Qt Multimedia in the process.
     QtSoundBackend();
     ~QtSoundBackend() override;
 
     QString start(const QString& hostPath) override;
+    // Fades the sound out and lets its player go; returns at once.
     void stop(const QString& hostPath) override;
     // Whether a sound device exists; without one every sound plays silently.
     bool hasOutput() const { return hasOutput_; }
     // Whether the sound still has a player: it goes once the music has played out, or on stop.
     bool playing(const QString& hostPath) const { return players_.contains(hostPath); }
+
+    // How far ahead a sink is fed, the sound server's own share included: a closed sound's fade
+    // begins to be heard at most this long after the close.
+    static constexpr qint64 bufferUs = 200'000;
+    // The fade that ends a closed sound.
+    static constexpr qint64 fadeUs = 20'000;
 
 signals:
     // A player failed after it started. Emitted from the event loop, never from inside the
@@ -34,13 +48,25 @@ signals:
 
 private:
     class Player;
-    // Stops the player and frees it once control is back in the event loop.
-    void release(std::map<QString, Player*>::iterator it);
-    // The player's words for a sink that failed; empty for none.
-    static QString sinkFailure(QAudio::Error error);
+    struct Open {
+        Player* player;
+        quint64 id;
+    };
+    // News from the output thread about the player that played `hostPath` as `id`.
+    void playedOut(const QString& hostPath, quint64 id);
+    void playerFailed(const QString& hostPath, quint64 id, const QString& reason);
+    // Has the output thread run `step` on the player. A player is freed there only after the game's
+    // thread has taken it out of players_ and posted its last step, so every step finds it.
+    static void post(Player* player, void (Player::*step)());
 
-    std::map<QString, Player*> players_; // children of this backend
+    std::map<QString, Open> players_; // the sounds the game has open; the players live on output_
+    quint64 nextId_ = 0;
     bool hasOutput_ = false;
+    QThread output_;
+    // Every player not yet freed, ours or fading; guarded by liveLock_, told on liveChanged_.
+    QMutex liveLock_;
+    QWaitCondition liveChanged_;
+    std::set<Player*> live_;
 };
 
 } // namespace vortelia

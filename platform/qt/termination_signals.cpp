@@ -1,6 +1,10 @@
 #include "platform/qt/termination_signals.h"
 
+#include "platform/qt/qt_host.h"
+
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -10,6 +14,26 @@
 #endif
 
 namespace vortelia {
+
+namespace {
+
+TerminationSignals* watching = nullptr;
+QtMessageHandler beforeWatching = nullptr;
+
+// Qt's xcb platform says this, then calls exit(1): the last moment at which the game can end its
+// session in order.
+void watchForLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    beforeWatching(type, context, message);
+    if (type != QtWarningMsg || !message.startsWith(QLatin1String("The X11 connection broke")) ||
+        displayLost())
+        return;
+    setDisplayLost();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (watching && app && QThread::currentThread() == app->thread())
+        watching->displayLost();
+}
+
+} // namespace
 
 #ifdef Q_OS_UNIX
 namespace {
@@ -29,6 +53,8 @@ extern "C" void onTerminationSignal(int signal) {
 } // namespace
 
 TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
+    watching = this;
+    beforeWatching = qInstallMessageHandler(watchForLostDisplay);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds) != 0)
         return;
     ::fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
@@ -37,7 +63,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(pipeEnds[0], &byte, 1);
         notifier_->setEnabled(false);
-        onSignal_();
+        end();
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
@@ -51,6 +77,7 @@ TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSigna
 }
 
 TerminationSignals::~TerminationSignals() {
+    forget();
     if (!notifier_)
         return;
     for (int signal : handled)
@@ -64,9 +91,32 @@ TerminationSignals::~TerminationSignals() {
 
 #else
 
-TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {}
-TerminationSignals::~TerminationSignals() = default;
+TerminationSignals::TerminationSignals(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
+    watching = this;
+    beforeWatching = qInstallMessageHandler(watchForLostDisplay);
+}
+TerminationSignals::~TerminationSignals() {
+    forget();
+}
 
 #endif
+
+void TerminationSignals::end() {
+    if (ended_)
+        return;
+    ended_ = true;
+    onSignal_();
+}
+
+void TerminationSignals::displayLost() {
+    end();
+}
+
+void TerminationSignals::forget() {
+    if (watching != this)
+        return;
+    watching = nullptr;
+    qInstallMessageHandler(beforeWatching);
+}
 
 } // namespace vortelia

@@ -3,6 +3,10 @@
 // loop (a self-pipe read by a socket notifier), where the program closes the screen in front as
 // on log-off; a second one ends the process at once. SIGPIPE is ignored. Nothing is done on hosts
 // without them.
+//
+// A display that goes away (the X server ending under the desktop) is the session's end too. Qt
+// then ends the process itself, with status 1, right after it says so: the closing runs when it
+// says so, with nothing shown on screen any more.
 
 #include <QObject>
 
@@ -15,12 +19,20 @@ namespace vortelia {
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers; onSignal runs on the event loop once, for the first signal.
+    // Installs the handlers; onSignal runs once, on the event loop for the first signal, or at
+    // once when the display goes.
     explicit TerminationSignals(std::function<void()> onSignal);
     ~TerminationSignals() override;
 
+    // What the message that the display is gone sets off; public for that message's handler.
+    void displayLost();
+
 private:
+    void end();
+    void forget();
+
     std::function<void()> onSignal_;
+    bool ended_ = false;
     QSocketNotifier* notifier_ = nullptr;
 };
 

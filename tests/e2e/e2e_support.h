@@ -59,6 +59,10 @@ inline QProcessEnvironment onTheDisplay() {
 inline QList<qint64> processesOf(const QString& program) {
     QList<qint64> found;
     const QString wanted = QFileInfo(program).canonicalFilePath();
+    // A missing program file has no canonical path, and neither has any process whose file this
+    // process cannot see: matching those would end strangers.
+    if (wanted.isEmpty())
+        return found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);

@@ -1,7 +1,7 @@
 // The real game against broken game directories, one row per fault: each row says what the game
 // must do — go on with its documented fallback, or report the failure naming the file and end
 // with a non-zero status — and never hang, crash, leave a flag file other than "0" CR LF or
-// "1" CR LF, or leave a temporary file. Runs without a sound device.
+// "1" CR LF, leave a temporary file or remove a file of the player's. Runs without a sound device.
 
 #include "e2e/e2e_flow.h"
 
@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vortelia::testing;
@@ -28,6 +30,8 @@ enum class Walk {
     QuestClickClose, // to the quest screen, click slot 1 ("Виртуальный ресторан"), close
     QuestClickFails, // to the quest screen, click slot 1, which fails
     QuestF8Fails,    // to the quest screen, F8, which fails
+    SecondGame,      // to the quest screen, a second game in the same folder, then click slot 1, close
+    NoWindow,        // no window at all: the game says why on stderr and ends with status 1
 };
 
 struct Row {
@@ -40,6 +44,10 @@ struct Row {
     bool asPlayer = false;               // needs a user whom file permissions bind
     std::function<void(const GameCopy&)> alsoCheck = {};
     const char* warnsOf = nullptr; // a sound warning naming it shows once the quest screen is up
+    const char* says = nullptr;    // what stderr says besides
+    rlim_t addressSpace = 0;       // the game's address space is limited to this many bytes
+    bool withoutDisplay = false;   // started with no display named
+    rlim_t openFiles = 0;          // the game may hold this many files open, hard limit too
 };
 // Test names and failure messages show the row by its name, not its bytes.
 void PrintTo(const Row& row, std::ostream* out) {
@@ -48,6 +56,8 @@ void PrintTo(const Row& row, std::ostream* out) {
 
 const std::map<QString, QByteArray> reset{{"b.gdf", "0\r\n"}, {"c.gdf", "0\r\n"}, {"bc.gdf", "0\r\n"}};
 const std::map<QString, QByteArray> shipped = reset;
+// The limit under which a load once ran out of memory, with no report, on a 200 MB passage.
+constexpr rlim_t limitedMemory = rlim_t{1400000} * 1024;
 
 void writeFile(GameCopy& game, const char* path, const QByteArray& bytes) {
     QFile::remove(game.path(QLatin1String(path)));
@@ -59,6 +69,15 @@ void remove(GameCopy& game, const char* path) {
         QDir(info.filePath()).removeRecursively();
     else
         QFile::remove(info.filePath());
+}
+void makePipe(GameCopy& game, const char* path) {
+    remove(game, path);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(game.path(QLatin1String(path))).constData(), 0600), 0) << path;
+}
+// A file that reads as `size` zero bytes and takes no room on the disk.
+void makeSparse(GameCopy& game, const char* path, qint64 size) {
+    QFile file(game.path(QLatin1String(path)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.resize(size)) << path;
 }
 QByteArray garbage(int size) {
     QByteArray bytes(size, '\0');
@@ -165,6 +184,109 @@ const Row rows[] = {
      },
      Walk::QuestClose, false, "", reset},
     {"fonts_missing", [](GameCopy& g) { remove(g, "fonts"); }, Walk::QuestClose, false, "", reset},
+    {.name = "player_files_in_engdat",
+     .breakIt =
+         [](GameCopy& g) {
+             writeFile(g, "engdat/b.gdf.backup", "1\r\n");
+             writeFile(g, "engdat/c.gdf.notes1", "notes");
+             writeFile(g, "engdat/bc.gdf.a1B2c3", "");
+         },
+     .walk = Walk::QuestClickClose,
+     .failureReported = false,
+     .named = "",
+     .flags = {{"b.gdf", "0\r\n"},
+               {"c.gdf", "0\r\n"},
+               {"bc.gdf", "0\r\n"},
+               {"b.gdf.backup", "1\r\n"},
+               {"c.gdf.notes1", "notes"},
+               {"bc.gdf.a1B2c3", ""}}},
+    {.name = "second_game_in_the_same_folder",
+     .breakIt = [](GameCopy&) {},
+     .walk = Walk::SecondGame,
+     .failureReported = false,
+     .named = "",
+     .flags = reset},
+    {.name = "story_sparse_100GiB_after_F8",
+     .breakIt = [](GameCopy& g) { makeSparse(g, "text/gt57.tf", qint64{100} << 30); },
+     .walk = Walk::QuestF8Fails,
+     .failureReported = true,
+     .named = "text/gt57.tf",
+     .flags = shipped,
+     .says = "файл слишком большой",
+     .addressSpace = limitedMemory},
+    {.name = "story_200MB_after_F8_in_1400000K",
+     .breakIt =
+         [](GameCopy& g) {
+             QFile file(g.path(QStringLiteral("text/gt57.tf")));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             const QByteArray lines = (QByteArray(62, '\xe0') + "\r\n").repeated(16 * 1024);
+             for (int i = 0; i < 200; ++i)
+                 ASSERT_EQ(file.write(lines), lines.size());
+         },
+     .walk = Walk::QuestF8Fails,
+     .failureReported = true,
+     .named = "text/gt57.tf",
+     .flags = shipped,
+     .says = "файл слишком большой",
+     .addressSpace = limitedMemory},
+    {.name = "cursor_pipe",
+     .breakIt = [](GameCopy& g) { makePipe(g, "cursor/cur.cgf"); },
+     .walk = Walk::MenuExit,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
+    {.name = "sound_pipe",
+     .breakIt = [](GameCopy& g) { makePipe(g, "sound/trackgp.mp3"); },
+     .walk = Walk::QuestClose,
+     .failureReported = false,
+     .named = "",
+     .flags = reset,
+     .warnsOf = "это не обычный файл"},
+    {.name = "sound_module_pipe",
+     .breakIt = [](GameCopy& g) { makePipe(g, "vortelia_sound.so"); },
+     .walk = Walk::QuestClose,
+     .failureReported = false,
+     .named = "",
+     .flags = reset,
+     .says = "vortelia_sound.so: not a regular file"},
+    {.name = "sound_module_cut_short",
+     .breakIt =
+         [](GameCopy& g) {
+             writeFile(g, "vortelia_sound.so", g.read(QStringLiteral("vortelia_sound.so")).left(30000));
+         },
+     .walk = Walk::QuestClose,
+     .failureReported = false,
+     .named = "",
+     .flags = reset,
+     .says = "vortelia_sound.so: the file is cut short"},
+    {.name = "sound_module_another_library",
+     .breakIt =
+         [](GameCopy& g) {
+             remove(g, "vortelia_sound.so");
+             ASSERT_TRUE(QFile::copy(QStringLiteral(VORTELIA_OTHER_LIBRARY),
+                                     g.path(QStringLiteral("vortelia_sound.so"))));
+         },
+     .walk = Walk::QuestClose,
+     .failureReported = false,
+     .named = "",
+     .flags = reset,
+     .says = "vortelia_sound.so: not the game's sound module"},
+    {.name = "no_display",
+     .breakIt = [](GameCopy&) {},
+     .walk = Walk::NoWindow,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped,
+     .says = "нет связи с экраном (переменная DISPLAY не задана)",
+     .withoutDisplay = true},
+    {.name = "twelve_open_files",
+     .breakIt = [](GameCopy&) {},
+     .walk = Walk::NoWindow,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped,
+     .says = "не больше 12 файлов (ulimit -n)",
+     .openFiles = 12},
 };
 
 // The X server resets when its last client goes, and refuses connections meanwhile: one
@@ -192,11 +314,26 @@ struct FaultMatrix : ::testing::TestWithParam<Row> {
                                  {QStringLiteral("-R"), QStringLiteral("a+rwX"), game.root()}) == 0;
     }
 
-    void start(bool asPlayer) {
+    void start(const Row& row) {
+        const bool asPlayer = row.asPlayer;
         QProcessEnvironment env = onTheDisplay();
         env.insert(QStringLiteral("HOME"), game.root());
+        if (row.withoutDisplay) {
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        }
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(game.root());
+        process.setChildProcessModifier([memory = row.addressSpace, files = row.openFiles] {
+            if (memory) {
+                const rlimit bound{memory, memory};
+                ::setrlimit(RLIMIT_AS, &bound);
+            }
+            if (files) {
+                const rlimit bound{files, files};
+                ::setrlimit(RLIMIT_NOFILE, &bound);
+            }
+        });
         if (asPlayer && ::geteuid() == 0)
             process.start(QStringLiteral("setpriv"),
                           {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
@@ -249,12 +386,18 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
     const Row& row = GetParam();
     if (row.asPlayer && !prepareForPlayer())
         GTEST_SKIP() << "running as root, and setpriv is missing to run the game as another user";
+#if defined(__SANITIZE_ADDRESS__)
+    if (row.addressSpace)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the row allows";
+#endif
     row.breakIt(game);
     if (HasFatalFailure())
         return;
-    start(row.asPlayer);
+    start(row);
 
-    if (row.walk == Walk::MenuExit) {
+    if (row.walk == Walk::NoWindow) {
+        // Nothing to wait for but its end.
+    } else if (row.walk == Walk::MenuExit) {
         const auto menu = toMenu();
         ASSERT_TRUE(menu) << "no menu";
         x.click(*menu, {536 + 120, 384 + 20});
@@ -288,6 +431,30 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
             ADD_FAILURE() << "no failure report";
         };
         switch (row.walk) {
+        case Walk::SecondGame: {
+            // The player starts the game again (a double click on the menu entry): the second one
+            // says that the game is running, and ends once that is read; the first plays on.
+            QProcess second;
+            second.setProcessEnvironment(process.processEnvironment());
+            second.setWorkingDirectory(game.root());
+            second.start(game.path(QStringLiteral("game")), {});
+            ASSERT_TRUE(second.waitForStarted(10000));
+            QElapsedTimer clock;
+            clock.start();
+            std::optional<unsigned long> told;
+            while (!(told = box()) && clock.elapsed() < 20000)
+                QThread::msleep(20); // polling the other process's windows, bounded
+            ASSERT_TRUE(told) << "the second game showed nothing";
+            x.requestClose(*told);
+            ASSERT_TRUE(second.waitForFinished(10000)) << "the second game did not end";
+            EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(second.exitCode(), 1);
+            EXPECT_TRUE(
+                QString::fromUtf8(second.readAllStandardError()).contains(QStringLiteral("уже запущена")));
+            x.click(*quest, {472 + 148, 504 + 8});
+            x.requestClose(*quest);
+            break;
+        }
         case Walk::QuestClickClose:
             x.click(*quest, {472 + 148, 504 + 8});
             x.requestClose(*quest);
@@ -308,13 +475,18 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
     if (row.failureReported) {
         EXPECT_NE(process.exitCode(), 0);
         EXPECT_TRUE(errors.contains(game.path(QLatin1String(row.named)))) << errors.toStdString();
+    } else if (row.walk == Walk::NoWindow) {
+        EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
     } else {
         EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
     }
     for (const auto& [name, bytes] : row.flags)
         EXPECT_EQ(game.read(QStringLiteral("engdat/") + name), bytes) << name.toStdString();
     if (row.warnsOf) {
-        EXPECT_TRUE(errors.contains(QLatin1String(row.warnsOf))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(row.warnsOf))) << errors.toStdString();
+    }
+    if (row.says) {
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(row.says))) << errors.toStdString();
     }
     if (row.alsoCheck)
         row.alsoCheck(game);

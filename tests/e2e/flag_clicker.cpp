@@ -1,7 +1,7 @@
 // Plays the bank row and the row after it ("Виртуал банк", then "104|8": flags b and bc written)
 // on the quest's own logic, over the game directory in the current directory, as fast as it can:
-// each round ends with the flag reset of the closing sequence. "reset" alone runs one flag reset.
-// The crash-safety test kills it at random moments.
+// each round ends with the flag reset of the closing sequence. "reset" alone runs one flag reset;
+// a number plays that many rounds and ends. The crash-safety test kills it at random moments.
 
 #include "engine/quest.h"
 #include "session/story_flags.h"
@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace vortelia;
 
@@ -40,9 +41,10 @@ int main(int argc, char* argv[]) {
             flags.reset();
             return 0;
         }
+        const long rounds = argc > 1 ? std::atol(argv[1]) : -1;
         Quest quest(files, yield, sound, exits);
         quest.open();
-        for (;;) {
+        for (long round = 0; round != rounds; ++round) {
             auto& slot = const_cast<Scene&>(quest.scene()).choices[0];
             slot.caption = QStringLiteral("Виртуал банк");
             slot.shown = true;
@@ -50,6 +52,7 @@ int main(int argc, char* argv[]) {
             quest.click(0); // "104|8": bc
             flags.reset();
         }
+        return 0;
     } catch (const Failure& failure) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(failure.message()));
         return 1;

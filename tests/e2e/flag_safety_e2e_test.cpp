@@ -1,9 +1,11 @@
-// The flag files survive the process being killed at any moment, and a termination signal during
-// play ends the real game through its closing sequence.
+// The flag files survive the process being killed at any moment and two processes writing them at
+// once, and a termination signal or the display going away during play ends the real game through
+// its closing sequence.
 
 #include "e2e/e2e_flow.h"
 
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 using namespace vortelia::testing;
 using namespace std::chrono_literals;
@@ -29,6 +31,32 @@ QStringList engdatEntries(const GameCopy& game) {
     }
     return ::testing::AssertionSuccess();
 }
+
+// An X server of the test's own, which it can take away from under the game.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        server_.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        // It writes its display number once it takes clients.
+        if (server_.waitForStarted(10000) && server_.waitForReadyRead(20000))
+            name_ = ":" + server_.readLine().trimmed();
+    }
+    ~PrivateDisplay() { end(); }
+    void end() {
+        if (server_.state() == QProcess::NotRunning)
+            return;
+        server_.kill();
+        server_.waitForFinished(10000);
+    }
+    const QByteArray& name() const { return name_; }
+
+private:
+    QProcess server_;
+    QByteArray name_;
+};
 
 } // namespace
 
@@ -60,6 +88,23 @@ TEST(FlagSafety, KilledAtRandomMomentsWhileWritingTheFlagsLeavesThemWholeAndNoTe
     EXPECT_EQ(engdatEntries(game), flagFiles);
     for (const QString& name : flagFiles)
         EXPECT_EQ(game.read(QStringLiteral("engdat/") + name), QByteArray("0\r\n"));
+}
+
+TEST(FlagSafety, TwoProcessesWritingTheSameFlagsAtOnceNeverFailEachOther) {
+    const GameCopy game({QStringLiteral("text"), QStringLiteral("engdat")});
+    QProcess clickers[2];
+    for (QProcess& clicker : clickers) {
+        clicker.setWorkingDirectory(game.root());
+        clicker.start(QStringLiteral(VORTELIA_FLAG_CLICKER), {QStringLiteral("200")});
+        ASSERT_TRUE(clicker.waitForStarted(10000));
+    }
+    for (QProcess& clicker : clickers) {
+        ASSERT_TRUE(clicker.waitForFinished(60000));
+        EXPECT_EQ(clicker.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(clicker.exitCode(), 0) << clicker.readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(flagsIntact(game));
+    EXPECT_EQ(engdatEntries(game), flagFiles);
 }
 
 TEST(FlagSafety, ATerminationSignalDuringPlayRunsTheClosingSequence) {
@@ -94,4 +139,38 @@ TEST(FlagSafety, ATerminationSignalDuringPlayRunsTheClosingSequence) {
         EXPECT_EQ(engdatEntries(game), flagFiles);
         killAll(game.path(QStringLiteral("game")));
     }
+}
+
+TEST(FlagSafety, TheDisplayGoingAwayDuringPlayRunsTheClosingSequence) {
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb, to take a display away from the game";
+    PrivateDisplay display;
+    ASSERT_FALSE(display.name().isEmpty()) << "Xvfb did not start";
+    GameCopy game;
+    for (const QString& name : flagFiles)
+        ASSERT_TRUE(game.write(QStringLiteral("engdat/") + name, "1\r\n"));
+    QProcess process;
+    QProcessEnvironment env = onTheDisplay();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(game.root());
+    process.start(game.path(QStringLiteral("game")), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    {
+        // The test's own connection goes before the server does.
+        X11Session x(display.name().constData());
+        ASSERT_TRUE(x.ok());
+        const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
+        ASSERT_TRUE(splash);
+        const auto menu = waitForNewWindow(x, menuSize, splash, 15s);
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(playToQuest(x, *menu));
+    }
+    display.end();
+    EXPECT_TRUE(process.waitForFinished(10000)) << "did not end";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    for (const QString& name : flagFiles)
+        EXPECT_EQ(game.read(QStringLiteral("engdat/") + name), QByteArray("0\r\n")) << name.toStdString();
+    EXPECT_EQ(engdatEntries(game), flagFiles);
+    killAll(game.path(QStringLiteral("game")));
 }

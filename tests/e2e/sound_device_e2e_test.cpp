@@ -1,6 +1,7 @@
 // The real game with a real sound device: a private PulseAudio server with a null sink, started by
 // the test. A sound file that is missing or not music gives the sound error box naming the command;
-// after its OK the game goes on, and closing the quest screen still resets the flags.
+// after its OK the game goes on, and closing the quest screen still resets the flags. The server
+// knows the game's music by the game's name, icon and role.
 
 #include "e2e/e2e_flow.h"
 #include "support/sound_server.h"
@@ -67,10 +68,16 @@ protected:
     void acknowledgeBox(const char* command) {
         const auto box = waitForBox(20s);
         ASSERT_TRUE(box) << "no sound error box; stderr: " << errors().toStdString();
-        EXPECT_TRUE(errors().contains(QLatin1String(command))) << errors().toStdString();
-        x.key(*box, XK_Return);
+        // The game wrote the command to stderr before it showed the box; the pipe may not have
+        // been read yet.
         QElapsedTimer clock;
         clock.start();
+        while (!errors().contains(QLatin1String(command)) && clock.elapsed() < 5000 &&
+               process.state() == QProcess::Running)
+            process.waitForFinished(50);
+        EXPECT_TRUE(errors().contains(QLatin1String(command))) << errors().toStdString();
+        x.key(*box, XK_Return);
+        clock.restart();
         while (x.exists(*box) && clock.elapsed() < 10000 && process.state() == QProcess::Running)
             process.waitForFinished(50);
         EXPECT_FALSE(x.exists(*box)) << "the box did not close on OK";
@@ -140,5 +147,34 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"QuestMusicMissing", "sound/trackgp.mp3", "play sound\\trackgp.mp3", Stage::Quest, false},
         Row{"QuestMusicGarbage", "sound/trackgp.mp3", "play sound\\trackgp.mp3", Stage::Quest, true}),
     [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+
+// What the desktop's sound settings show for the music: the client and its streams as the sound
+// server holds them, once the splash music plays.
+TEST(SoundDeviceIdentity, TheServerKnowsTheMusicByTheGamesNameIconAndRole) {
+    X11Session x;
+    ASSERT_TRUE(x.ok()) << "these tests need an X server in $DISPLAY (./dev/test starts one)";
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "no private PulseAudio server: " << sound.why();
+    GameCopy game;
+    QProcess process;
+    QProcessEnvironment env = onTheDisplay();
+    env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(game.root());
+    process.start(game.path(QStringLiteral("game")), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+
+    std::vector<std::map<QString, QString>> streams;
+    QElapsedTimer clock;
+    clock.start();
+    while ((streams = soundServerProperties(sound.address(), "sink-inputs", process.processId())).empty() &&
+           clock.elapsed() < 20000 && process.state() == QProcess::Running)
+        process.waitForFinished(100); // returns early only if the game ended
+    ASSERT_FALSE(streams.empty()) << "the game never played on the sound server";
+    const auto clients = soundServerProperties(sound.address(), "clients", process.processId());
+    expectNamedAfterTheGame(clients, streams);
+    killAll(game.path(QStringLiteral("game")));
+}
 
 } // namespace

@@ -1,18 +1,23 @@
 #include "platform/failure.h"
 #include "platform/game_directory.h"
+#include "platform/line_loading.h"
 #include "platform/windows1251.h"
 #include "support/temp_game.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <new>
+#include <optional>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vortelia;
@@ -28,6 +33,10 @@ QStringList allLines(QByteArray bytes) {
         lines << line;
     return lines;
 }
+
+struct NoYield : UiYield {
+    void yield() override {}
+};
 
 struct LineCase {
     const char* name;
@@ -208,17 +217,120 @@ TEST(GameDirectory, FailureReasonsNameTheCommonCasesInRussian) {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(GameDirectory, AWriteRemovesTheTemporariesAKilledWriteLeftBehindAndNothingElse) {
+namespace {
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+} // namespace
+
+TEST(GameDirectory, AWriteRemovesOnlyTheTemporariesOfEndedWritesOfThatFile) {
     TempGame game;
     const GameDirectory dir(game.root());
-    for (const char* name : {"engdat\\b.gdf.a1B2c3", "engdat\\b.gdf.ZZZZZZ", "engdat\\b.gdf.old",
-                             "engdat\\c.gdf.q9q9q9", "engdat\\b.gdf.1234567"})
-        game.writeBytes(QLatin1String(name), "");
+    const QString ended = QString::number(endedProcess());
+    const QStringList players{"b.gdf.backup", "b.gdf.notes1", "b.gdf.a1B2c3", "b.gdf.old", "b.gdf.1234567"};
+    for (const QString& name : players)
+        game.writeBytes("engdat\\" + name, "mine\n");
+    const QStringList games{
+        ".b.gdf.vortelia-" + ended + "-a1B2c3", // an ended write of this file: removed
+        ".b.gdf.vortelia-1-Zz09Zz",             // a running process's write (init never ends)
+        ".c.gdf.vortelia-" + ended + "-q9q9q9", // another file's
+        ".b.gdf.vortelia-" + ended + "-abc",    // not a name the game makes
+    };
+    for (const QString& name : games)
+        game.writeBytes("engdat\\" + name, "1\r\n");
+
     dir.writeLine(QStringLiteral("engdat\\b.gdf"), QStringLiteral("1"));
     EXPECT_EQ(game.readBytes(QStringLiteral("engdat\\b.gdf")), QByteArray("1\r\n"));
     QStringList left = folderEntries(game.path(QStringLiteral("engdat")));
     left.sort();
-    EXPECT_EQ(left, (QStringList{"b.gdf", "b.gdf.1234567", "b.gdf.old", "bc.gdf", "c.gdf", "c.gdf.q9q9q9"}));
+    QStringList expected = players + games.mid(1) + QStringList{"b.gdf", "bc.gdf", "c.gdf"};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    for (const QString& name : players)
+        EXPECT_EQ(game.readBytes("engdat\\" + name), QByteArray("mine\n")) << name.toStdString();
+}
+
+TEST(GameDirectory, AFileLargerThanALoadMayHoldIsRefusedBeforeItIsRead) {
+    TempGame game;
+    const GameDirectory dir(game.root());
+    // Sparse: it takes no room on the disk, and reading it would take a hundred gibibytes of memory.
+    QFile sparse(game.path(QStringLiteral("text\\gt2.tf")));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64{100} << 30));
+    sparse.close();
+    try {
+        dir.openLines(QStringLiteral("text\\gt2.tf"));
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.action(), Failure::Action::Read);
+        EXPECT_EQ(failure.path(), game.path(QStringLiteral("text\\gt2.tf")));
+        EXPECT_EQ(failure.reason(), tooLargeReason());
+    }
+}
+
+TEST(LineReader, ADeviceThatHoldsMoreThanALoadMayHoldFailsOncePastTheBound) {
+    // What a file that grows while it is read looks like: its size said nothing.
+    QByteArray bytes;
+    const QByteArray line = QByteArray(62, 'x') + "\r\n";
+    while (bytes.size() <= LineReader::maxBytes)
+        bytes += line;
+    auto device = std::make_unique<QBuffer>();
+    device->setData(bytes);
+    device->open(QIODevice::ReadOnly);
+    LineReader reader(std::move(device), QStringLiteral("growing.tf"));
+    qint64 read = 0;
+    QString text;
+    try {
+        while (reader.next(text))
+            read += line.size();
+        FAIL() << "read to the end";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.path(), QStringLiteral("growing.tf"));
+        EXPECT_EQ(failure.reason(), tooLargeReason());
+    }
+    EXPECT_GT(read, LineReader::maxBytes - LineReader::chunkSize - line.size());
+    EXPECT_LE(read, LineReader::maxBytes);
+}
+
+TEST(LoadLines, MemoryRunningOutWhileAFileIsHeldIsThatFilesFailure) {
+    TempGame game;
+    game.writeBytes(QStringLiteral("text\\gt3.tf"), "one\r\ntwo\r\n");
+    const GameDirectory dir(game.root());
+    NoYield yield;
+    int lines = 0;
+    try {
+        loadLines(dir, yield, QStringLiteral("text\\gt3.tf"), [&](const QString&) {
+            if (++lines == 2)
+                throw std::bad_alloc();
+        });
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(failure.path(), game.path(QStringLiteral("text\\gt3.tf")));
+        EXPECT_EQ(failure.reason(), outOfMemoryReason());
+        EXPECT_TRUE(failure.message().contains(failure.path()));
+    }
+}
+
+TEST(GameDirectoryLock, OneHolderAtATimeUntilItEnds) {
+    TempGame game;
+    QTemporaryDir elsewhere;
+    std::optional<GameDirectoryLock> first(std::in_place, game.root());
+    EXPECT_FALSE(first->heldElsewhere());
+    EXPECT_TRUE(GameDirectoryLock(game.root()).heldElsewhere());
+    // The same folder by another name is the same folder.
+    EXPECT_TRUE(GameDirectoryLock(game.path(QStringLiteral("text")) + QStringLiteral("/..")).heldElsewhere());
+    EXPECT_FALSE(GameDirectoryLock(elsewhere.path()).heldElsewhere());
+    first.reset();
+    EXPECT_FALSE(GameDirectoryLock(game.root()).heldElsewhere());
+    // A folder that cannot be opened cannot be shared either: the game plays.
+    EXPECT_FALSE(GameDirectoryLock(game.path(QStringLiteral("nowhere"))).heldElsewhere());
 }
 
 TEST(GameDirectory, AFlagFileThatIsALinkIsReplacedNeverWrittenThrough) {

@@ -15,9 +15,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vortelia;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -157,6 +165,25 @@ TEST_F(QtCursorSystemTest, UnusableFilesAndHandlesChangeNothing) {
     EXPECT_EQ(system.current(), still);
     EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown(w->cursor()), before);
+}
+
+TEST_F(QtCursorSystemTest, APipeInPlaceOfTheFileIsRefusedWithoutWaitingForAWriter) {
+    const QString path = dir.filePath(QStringLiteral("pipe.cgf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::promise<void> returned;
+    bool letGo = false;
+    std::thread watchdog([&, done = returned.get_future()] {
+        // Bounded: a reader that waits for a writer is let go by one.
+        if (done.wait_for(10s) == std::future_status::timeout) {
+            letGo = true;
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY));
+        }
+    });
+    const CursorHandle handle = system.loadFromFile(path);
+    returned.set_value();
+    watchdog.join();
+    EXPECT_EQ(handle, 0u);
+    EXPECT_FALSE(letGo) << "the load waited for a writer";
 }
 
 TEST_F(QtCursorSystemTest, AnimatedArrowStepsThroughItsSequence) {

@@ -13,6 +13,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace vortelia;
 using vortelia::testing::TempGame;
@@ -62,15 +65,42 @@ TEST(QtSoundService, TheSoundModuleIsLoadedOnlyAfterTheFirstWindowIsPainted) {
     EXPECT_TRUE(moduleLoaded());
 }
 
-// A missing module, and a file in its place that is no library.
-TEST(QtSoundService, WithoutItsModuleTheGameGoesOnSilentlyAndSaysWhyOnce) {
-    for (const bool junk : {false, true}) {
-        SCOPED_TRACE(junk ? "junk in its place" : "missing");
+// Whatever is in the module's place, the game goes on in silence and says why, once: the loader
+// never sees a pipe (it would wait for ever) or a module cut short (it would die of SIGBUS).
+TEST(QtSoundService, WithoutAUsableModuleTheGameGoesOnSilentlyAndSaysWhyOnce) {
+    QFile built(QDir(QStringLiteral(VORTELIA_GAME_DIR)).filePath(QLatin1String(kSoundModuleFile)));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray module = built.readAll();
+    QFile other(QStringLiteral(VORTELIA_OTHER_LIBRARY));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    const QByteArray otherLibrary = other.readAll();
+    const struct {
+        const char* name;
+        std::function<void(TempGame&, const QString& file)> put;
+        const char* says; // after the file's path and ": "
+    } cases[] = {
+        {"missing", [](TempGame&, const QString&) {}, "no such file"},
+        {"junk",
+         [](TempGame& g, const QString&) { g.writeBytes(QLatin1String(kSoundModuleFile), "not a library"); },
+         "not a library"},
+        {"a pipe",
+         [](TempGame&, const QString& file) { ::mkfifo(QFile::encodeName(file).constData(), 0600); },
+         "not a regular file"},
+        {"cut short",
+         [&](TempGame& g, const QString&) {
+             g.writeBytes(QLatin1String(kSoundModuleFile), module.left(30000));
+         },
+         "the file is cut short"},
+        {"another library",
+         [&](TempGame& g, const QString&) { g.writeBytes(QLatin1String(kSoundModuleFile), otherLibrary); },
+         "not the game's sound module"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TempGame game;
         game.writeBytes(QStringLiteral("sound\\menu.mp3"), "ID3");
         const QString file = QDir(game.root()).filePath(QLatin1String(kSoundModuleFile));
-        if (junk)
-            game.writeBytes(QLatin1String(kSoundModuleFile), "not a library");
+        c.put(game, file);
         const GameDirectory files(game.root());
         QtSoundService sound(files, game.root());
         sound.execute(QStringLiteral("play sound\\menu.mp3"));
@@ -80,8 +110,8 @@ TEST(QtSoundService, WithoutItsModuleTheGameGoesOnSilentlyAndSaysWhyOnce) {
         sound.execute(QStringLiteral("play sound\\menu.mp3"));
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(sound.started());
-        // One line, naming the module's file.
+        // One line, naming the module's file and the reason.
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find(file.toStdString() + (junk ? "" : ": no such file")), std::string::npos) << said;
+        EXPECT_NE(said.find(file.toStdString() + ": " + c.says), std::string::npos) << said;
     }
 }

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <iterator>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace vortelia;
 using vortelia::testing::RecordingSoundBackend;
@@ -77,6 +83,25 @@ TEST_F(SoundCommandsTest, FailedCommandsAreReportedWithTheCommandAndTheGameGoesO
     EXPECT_EQ(errors.commands, (std::vector<QString>{"play sound\\gone.mp3", "close sound\\into.mp3",
                                                      "rewind sound\\into.mp3", "play sound\\menu.mp3"}));
     EXPECT_FALSE(sounds.isOpen(QStringLiteral("sound\\menu.mp3")));
+}
+
+TEST_F(SoundCommandsTest, APlayThatCannotStartSaysWhatIsInTheFilesPlace) {
+    QDir().mkpath(host("sound\\folder.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host("sound\\pipe.mp3")).constData(), 0600), 0);
+    const struct {
+        const char* command;
+        QString reason;
+    } cases[] = {
+        {"play sound\\gone.mp3", "файл не найден: " + host("sound\\gone.mp3")},
+        {"play sound\\folder.mp3", "это папка, а не файл: " + host("sound\\folder.mp3")},
+        {"play sound\\pipe.mp3", "это не обычный файл: " + host("sound\\pipe.mp3")},
+    };
+    for (const auto& c : cases)
+        sounds.execute(QLatin1String(c.command));
+    ASSERT_EQ(errors.reasons.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(errors.reasons[i], cases[i].reason) << cases[i].command;
+    EXPECT_TRUE(backend.calls.empty());
 }
 
 TEST_F(SoundCommandsTest, PlaybackThatFailsLaterIsReportedOnceAndReleased) {

@@ -35,12 +35,14 @@ public:
 // Records the commands reported as failed; runs a test's hook at each, as a box's events would.
 class RecordingSoundErrors : public SoundErrorReport {
 public:
-    void report(const QString& command, const QString&) override {
+    void report(const QString& command, const QString& reason) override {
         commands.push_back(command);
+        reasons.push_back(reason);
         if (onReport)
             onReport(command);
     }
     std::vector<QString> commands;
+    std::vector<QString> reasons;
     std::function<void(const QString&)> onReport;
 };
 

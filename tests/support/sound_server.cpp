@@ -1,9 +1,17 @@
 #include "support/sound_server.h"
 
+#include "platform/program_info.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cstring>
 
 namespace vortelia::testing {
 
@@ -48,6 +56,104 @@ PrivateSoundServer::~PrivateSoundServer() {
         server_.kill();
         server_.waitForFinished(5000);
     }
+}
+
+std::vector<std::map<QString, QString>> soundServerProperties(const QString& address, const char* what,
+                                                              qint64 pid) {
+    const QString pactl = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+    QProcess list;
+    if (!address.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), address);
+        list.setProcessEnvironment(env);
+    }
+    // Its text, `key = "value"` a line with \" and \\ escaped: its JSON gives "(null)" for any value
+    // that is not ASCII.
+    list.start(pactl, {QStringLiteral("list"), QLatin1String(what)});
+    std::vector<std::map<QString, QString>> all;
+    if (pactl.isEmpty() || !list.waitForFinished(10000))
+        return all;
+    static const QRegularExpression property(QStringLiteral("^\\t\\t([^ ]+) = \"(.*)\"$"));
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(u'\n')) {
+        if (!line.startsWith(u'\t'))
+            all.emplace_back();
+        else if (const QRegularExpressionMatch m = property.match(line); m.hasMatch() && !all.empty())
+            all.back()[m.captured(1)] = m.captured(2)
+                                            .replace(QStringLiteral("\\\""), QStringLiteral("\""))
+                                            .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    }
+    std::erase_if(all, [pid](auto& properties) {
+        return properties[QStringLiteral("application.process.id")].toLongLong() != pid;
+    });
+    return all;
+}
+
+void expectNamedAfterTheGame(const std::vector<std::map<QString, QString>>& clients,
+                             const std::vector<std::map<QString, QString>>& streams) {
+    EXPECT_FALSE(clients.empty());
+    EXPECT_FALSE(streams.empty());
+    for (const auto& [kind, list] : {std::pair{"client", clients}, std::pair{"stream", streams}}) {
+        for (auto properties : list) {
+            SCOPED_TRACE(kind);
+            EXPECT_EQ(properties[QStringLiteral("application.name")].toStdString(), productName);
+            EXPECT_EQ(properties[QStringLiteral("application.icon_name")].toStdString(), desktopEntryId);
+            EXPECT_EQ(properties[QStringLiteral("application.id")].toStdString(), desktopEntryId);
+            EXPECT_EQ(properties[QStringLiteral("media.role")].toStdString(), "game");
+        }
+    }
+}
+
+MonitorRecording::MonitorRecording(int latencyMs) {
+    const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
+    if (parec.isEmpty()) {
+        failure_ = "parec is not installed (dev/setup installs pulseaudio-utils)";
+        return;
+    }
+    recorder_.start(parec,
+                    {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
+                     QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(rate),
+                     QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=%1").arg(latencyMs)});
+    failure_ = "parec sent nothing: " + recorder_.errorString().toStdString();
+    // Recording once the first bytes come.
+    if (waitFor([](const std::vector<qint16>& s) { return !s.empty(); }, 10000))
+        failure_.clear();
+}
+
+MonitorRecording::~MonitorRecording() {
+    if (recorder_.state() != QProcess::NotRunning) {
+        recorder_.terminate();
+        if (!recorder_.waitForFinished(5000))
+            recorder_.kill();
+    }
+}
+
+void MonitorRecording::take() {
+    pending_ += recorder_.readAllStandardOutput();
+    const qsizetype whole = pending_.size() - pending_.size() % 4;
+    if (whole == 0)
+        return;
+    const size_t had = samples_.size();
+    samples_.resize(had + static_cast<size_t>(whole / 2));
+    std::memcpy(samples_.data() + had, pending_.constData(), static_cast<size_t>(whole));
+    pending_.remove(0, whole);
+}
+
+bool MonitorRecording::wait(int ms) {
+    // The test's own events go on meanwhile; returns early when bytes come, false once the
+    // recorder has ended.
+    QCoreApplication::processEvents();
+    recorder_.waitForReadyRead(ms);
+    return recorder_.state() == QProcess::Running;
+}
+
+qint64 MonitorRecording::frames() {
+    take();
+    return static_cast<qint64>(samples_.size() / 2);
+}
+
+const std::vector<qint16>& MonitorRecording::samples() {
+    take();
+    return samples_;
 }
 
 } // namespace vortelia::testing

@@ -43,7 +43,7 @@ int ignoreErrors(Display*, XErrorEvent*) {
 
 } // namespace
 
-X11Session::X11Session() : display_(XOpenDisplay(nullptr)) {
+X11Session::X11Session(const char* display) : display_(XOpenDisplay(display)) {
     XSetErrorHandler(ignoreErrors);
 }
 

@@ -17,8 +17,8 @@ namespace vortelia::testing {
 
 class X11Session {
 public:
-    // Opens $DISPLAY; ok() is false without a display.
-    X11Session();
+    // Opens the display named, $DISPLAY by default; ok() is false without a display.
+    explicit X11Session(const char* display = nullptr);
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
