@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <iterator>
+#include <tuple>
+
 namespace vortelia {
 namespace {
 
@@ -53,10 +56,9 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
     leaveKeypadToScreenReader(*input_);
-    look::setColours(*input_, {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 128, 128)}});
+    look::setColours(*input_, {{QPalette::Base, look::inputBack}, {QPalette::Text, look::inputText}});
 
-    log_ = makePane(this, "Con", QRect(32, 72, 377, 345), QColor(128, 128, 128),
-                    QStringLiteral("Журнал консоли"));
+    log_ = makePane(this, "Con", QRect(32, 72, 377, 345), look::logText, QStringLiteral("Журнал консоли"));
     log_->setPaneText(console_.log());
     document_ =
         makePane(this, "Texcon", QRect(440, 72, 337, 345), look::highlight, QStringLiteral("Документ"));
@@ -72,6 +74,8 @@ BLNC::BLNC(const Services& services) : services_(services) {
 }
 
 void BLNC::showPicture(int slot) {
+    static_assert(std::size(picturePlaces) == std::tuple_size_v<decltype(pictures_)>,
+                  "one place for each picture slot");
     for (size_t i = 0; i < pictures_.size(); ++i) {
         const bool shown = slot == static_cast<int>(i) + 1;
         // Made when first shown: a screen reader that met a picture hidden would not learn that it shows.

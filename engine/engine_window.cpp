@@ -19,9 +19,6 @@
 namespace vortelia {
 namespace {
 
-const QColor slotNormal(0, 170, 164);
-const QColor slotHighlight(5, 253, 244);
-
 QLabel* makeLabel(QWidget* parent, const char* name, QRect geometry) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -118,7 +115,7 @@ void Engine::showAnswerBox() {
         answerBox_->setFrame(false);
         answerBox_->setAccessibleName(QStringLiteral("Пароль"));
         look::setColours(*answerBox_,
-                         {{QPalette::Base, QColor(64, 64, 64)}, {QPalette::Text, QColor(0, 192, 192)}});
+                         {{QPalette::Base, look::answerBack}, {QPalette::Text, look::answerText}});
         answerBox_->setMouseTracking(true);
         answerBox_->installEventFilter(this);
         connect(answerBox_, &QLineEdit::textChanged, &quest_, &Quest::setAnswerText);
@@ -173,9 +170,9 @@ void Engine::showColours() {
     const Scene& scene = quest_.scene();
     for (int i = 0; i < 3; ++i) {
         if (scene.colours[i] != SlotColour::Default)
-            look::setColours(*slots_[i],
-                             {{QPalette::WindowText,
-                               scene.colours[i] == SlotColour::Highlight ? slotHighlight : slotNormal}});
+            look::setColours(*slots_[i], {{QPalette::WindowText, scene.colours[i] == SlotColour::Highlight
+                                                                     ? look::slotHighlight
+                                                                     : look::slotNormal}});
     }
 }
 
@@ -204,23 +201,23 @@ void Engine::paintChoiceRows(QPainter& painter) {
         const look::ButtonState state = slots_[i]->state();
         look::paintButtonState(painter, QRectF(row).adjusted(-4, -6, 4, 6), state, 4);
         const bool lit = state != look::ButtonState::Rest;
-        painter.setPen(QPen(lit ? QColor(143, 248, 238) : QColor(63, 217, 204, 150), lit ? 1.4 : 1.0));
+        painter.setPen(QPen(lit ? look::glowEdge : look::seeThrough(look::dimLight, 150), lit ? 1.4 : 1.0));
         const qreal y = row.center().y() + 0.5;
         painter.drawPolyline(QPolygonF({{463, y - 3.5}, {467, y}, {463, y + 3.5}}));
         painter.drawPolyline(QPolygonF({{779, y - 3.5}, {775, y}, {779, y + 3.5}}));
         // A separator only between two shown rows, never under the last one.
         if (i > 0 && slots_[i - 1]->isVisible()) {
-            painter.setPen(QPen(QColor(63, 217, 204, 31), 1.0));
+            painter.setPen(QPen(look::seeThrough(look::dimLight, 31), 1.0));
             const qreal between = row.top() - 7.5;
             painter.drawLine(QPointF(490, between), QPointF(752, between));
         }
     }
     if (answerBox_ && answerBox_->isVisible()) {
         const QRectF box = QRectF(answerBox_->geometry()).adjusted(-2.5, -2.5, 2.5, 2.5);
-        painter.setPen(QPen(QColor(25, 195, 181, 60), 4.0));
+        painter.setPen(QPen(look::seeThrough(look::glow, 60), 4.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 3, 3);
-        painter.setPen(QPen(QColor(143, 248, 238), 1.0));
+        painter.setPen(QPen(look::glowEdge, 1.0));
         painter.drawRoundedRect(box, 3, 3);
     }
     painter.restore();

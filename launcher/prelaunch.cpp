@@ -52,7 +52,7 @@ void Prelaunch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     const QRectF track = QRectF(progressBar).adjusted(2.5, 2.5, -2.5, -2.5);
     const QRectF fill(track.topLeft(), QSizeF(track.width() * done, track.height()));
-    painter.setBrush(QColor(14, 140, 132));
+    painter.setBrush(look::progress);
     painter.drawRoundedRect(fill, 1.5, 1.5);
 }
 

@@ -25,16 +25,18 @@ About::About(const Services& services) : services_(services) {
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box_->setFont(look::serifFont(11));
     box_->setAccessibleName(QStringLiteral("Об игре"));
-    look::setColours(*box_, {{QPalette::Base, QColor(0, 128, 128)}, {QPalette::Text, look::menuText}});
+    look::setColours(*box_, {{QPalette::Base, look::readmeBack}, {QPalette::Text, look::menuText}});
     // The picture draws the box's frame; the scroll bar is drawn in the same flat teal.
     box_->setFrameShape(QFrame::NoFrame);
-    box_->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: #005a5a; width: 12px; margin: 0; border: none; }"
-        "QScrollBar::handle:vertical { background: #3fd9cc; min-height: 28px; margin: 2px 3px;"
-        " border-radius: 3px; }"
-        "QScrollBar::handle:vertical:hover { background: #8ff8ee; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    box_->verticalScrollBar()->setStyleSheet(
+        QStringLiteral(
+            "QScrollBar:vertical { background: %1; width: 12px; margin: 0; border: none; }"
+            "QScrollBar::handle:vertical { background: %2; min-height: 28px; margin: 2px 3px;"
+            " border-radius: 3px; }"
+            "QScrollBar::handle:vertical:hover { background: %3; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(look::deepLight.name(), look::dimLight.name(), look::glowEdge.name()));
 
     back_ = new HotSpot(this, "Label2", QRect(592, 16, 193, 49), QStringLiteral("Назад"));
     connect(back_, &HotSpot::clicked, this, &About::backClicked);

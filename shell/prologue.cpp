@@ -30,7 +30,7 @@ IntoEngine::IntoEngine(const Services& services) : services_(services) {
     begin_->setText(QStringLiteral("Начать игру"));
     begin_->setAlignment(Qt::AlignCenter);
     begin_->setFont(look::sansFont(32));
-    look::setColours(*begin_, {{QPalette::WindowText, QColor(192, 192, 192)}});
+    look::setColours(*begin_, {{QPalette::WindowText, look::beginText}});
     connect(begin_, &HotSpot::clicked, this, &IntoEngine::beginClicked);
     announcer_ = new Announcer(this);
 }
@@ -56,9 +56,9 @@ void IntoEngine::paintEvent(QPaintEvent*) {
     // lit and drawn closer to it.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(25, 195, 181, 77), 6.0));
+    painter.setPen(QPen(look::seeThrough(look::glow, 77), 6.0));
     painter.drawRoundedRect(face.adjusted(-4, -4, 4, 4), 9, 9);
-    painter.setPen(QPen(QColor(143, 248, 238), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(look::glowEdge, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const qreal y = face.center().y();
     painter.drawPolyline(
         QPolygonF({{face.left() - 20, y - 8.5}, {face.left() - 11, y}, {face.left() - 20, y + 8.5}}));

@@ -27,7 +27,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: render_svg PICTURE.svg SIZE|@RATIO OUTPUT.png\n");
         return 2;
     }
-    const QString source = args[1], output = args[3];
+    const QString& source = args[1];
+    const QString& output = args[3];
     const QSize own = QSvgRenderer(source).defaultSize();
     if (own.isEmpty())
         return fail(source, "not a readable SVG");

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPainter>
@@ -59,9 +60,9 @@ void apply(QApplication& app) {
     QPalette palette;
     palette.setColor(QPalette::Window, windowBack);
     palette.setColor(QPalette::WindowText, labelText);
-    palette.setColor(QPalette::Base, QColor(16, 48, 52));
+    palette.setColor(QPalette::Base, boxBack);
     palette.setColor(QPalette::Text, highlight);
-    palette.setColor(QPalette::Button, QColor(16, 56, 60));
+    palette.setColor(QPalette::Button, buttonBack);
     palette.setColor(QPalette::ButtonText, highlight);
     palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, windowBack);
@@ -69,7 +70,9 @@ void apply(QApplication& app) {
     palette.setColor(QPalette::ToolTipText, highlight);
     app.setPalette(palette);
     app.setFont(uiFont());
-    app.setWindowIcon(programIcon());
+    // A program without the artwork (the tests of the core) keeps the platform's icon.
+    if (QFile::exists(QStringLiteral(":/art/icon.svg")))
+        app.setWindowIcon(programIcon());
 }
 
 QIcon programIcon() {
@@ -122,11 +125,11 @@ void paintButtonState(QPainter& painter, QRectF rect, ButtonState state, qreal r
     const bool down = state == ButtonState::Down;
     // Light enough that captions drawn under it keep 4.5:1 when pressed; the press shows in the
     // thicker edge and the stronger glow rather than in a brighter fill.
-    QColor fill(25, 195, 181, down ? 46 : 40);
-    QColor edge(143, 248, 238, down ? 255 : 190);
+    const QColor fill = seeThrough(glow, down ? 46 : 40);
+    const QColor edge = seeThrough(glowEdge, down ? 255 : 190);
     painter.setPen(Qt::NoPen);
     for (int spread = 5; spread >= 1; --spread) {
-        painter.setBrush(QColor(25, 195, 181, down ? 16 : 13));
+        painter.setBrush(seeThrough(glow, down ? 16 : 13));
         painter.drawRoundedRect(rect.adjusted(-spread, -spread, spread, spread), radius + spread,
                                 radius + spread);
     }

@@ -3,6 +3,7 @@
 #include "console/command_table.h"
 #include "console/console.h"
 #include "platform/windows1251.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,41 +2,22 @@
 // repaint of the window must not grow with the log.
 
 #include "console/console_window.h"
-#include "platform/qt/look.h"
+#include "platform/qt/qt_host.h"
 #include "platform/qt/text_pane.h"
+#include "support/bench_services.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace {
 
 using namespace vortelia;
-
-struct NullProgram : Program {
-    void end(int) override {}
-    bool ending() const override { return false; }
-};
-struct NullYield : UiYield {
-    void yield() override {}
-};
-struct NullSound : SoundService {
-    void execute(const QString&) override {}
-};
-struct NullCursors : CursorSystem {
-    CursorHandle loadFromFile(const QString&) override { return 0; }
-    CursorHandle current() override { return 1; }
-    CursorHandle copy(CursorHandle) override { return 2; }
-    void setArrow(CursorHandle) override {}
-};
-struct NullReport : FailureReport {
-    void report(const Failure&) override {}
-};
+using vortelia::testing::NoCursor;
+using vortelia::testing::Silent;
 
 // Counts the window's paint events, to show that every repaint really draws.
 struct PaintCounter : QObject {
@@ -50,13 +31,12 @@ struct PaintCounter : QObject {
 void RunAfterReplies(benchmark::State& state) {
     QTemporaryDir dir;
     const GameDirectory files(dir.path());
-    NullProgram program;
-    NullYield yield;
-    NullSound sound;
-    NullCursors cursors;
+    QtProgram program;
+    QtUiYield yield(program);
+    Silent silent;
+    NoCursor cursors;
     ArrowCursor arrow(cursors, dir.path());
-    NullReport report;
-    const Services services{files, yield, sound, arrow, program, report};
+    const Services services{files, yield, silent, arrow, program, silent};
 
     BLNC window(services);
     window.show();
@@ -90,19 +70,3 @@ BENCHMARK(RunAfterReplies)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (!vortelia::look::loadFonts(QStringLiteral(VORTELIA_GAME_DIR "/fonts"))) {
-        std::fprintf(stderr, "the game directory's fonts are missing: build the game_directory target\n");
-        return 1;
-    }
-    vortelia::look::apply(app);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

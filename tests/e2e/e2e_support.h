@@ -1,6 +1,8 @@
 #pragma once
 // Running the real programs from a private copy of the assembled game directory.
 
+#include "support/printers.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>

@@ -3,14 +3,12 @@
 
 #include "engine/engine_window.h"
 #include "engine/quest.h"
-#include "platform/qt/look.h"
 #include "platform/qt/qt_host.h"
 #include "platform/windows1251.h"
 #include "support/bench_services.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -57,14 +55,3 @@ BENCHMARK(LoadStoryText)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
-
-int main(int argc, char* argv[]) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    look::loadFonts(QStringLiteral(VORTELIA_GAME_DIR "/fonts"));
-    look::apply(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,16 +4,13 @@
 #include "engine/quest.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text_pane.h"
-#include "support/fakes.h"
+#include "support/story_walk.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <deque>
-#include <map>
 #include <set>
 
 using namespace vortelia;
@@ -41,134 +38,30 @@ std::set<QString> namedPassages() {
     return names;
 }
 
-struct Step {
-    int slot;
-    QString answer;
-};
-
-// A game directory whose texts are the shipped ones and whose flags start at "0".
-class ShippedGame {
-public:
-    ShippedGame() {
-        QFile::link(shippedText, dir_.filePath(QStringLiteral("text")));
-        QDir(dir_.path()).mkpath(QStringLiteral("engdat"));
-        for (const char* flag : {"b", "c", "bc"}) {
-            QFile file(dir_.filePath(QStringLiteral("engdat/%1.gdf").arg(QLatin1String(flag))));
-            if (file.open(QIODevice::WriteOnly))
-                file.write("0\r\n");
-        }
-    }
-    QString root() const { return dir_.path(); }
-    QByteArray flag(const char* name) const {
-        QFile file(dir_.filePath(QStringLiteral("engdat/%1.gdf").arg(QLatin1String(name))));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
-struct Played {
-    std::set<std::pair<int, int>> rows; // slot, row index
-    std::set<QString> exits;
-    std::set<QString> stories;
-    int scenes = 0;
-    std::vector<std::string> deadEnds;
-};
-
-class Replay {
-public:
-    explicit Replay(const std::vector<Step>& path) {
-        quest.open();
-        for (const Step& step : path)
-            click(step);
-    }
-    // The row the click would apply, with the flags as the click's reloads would read them.
-    const Transition* rowFor(int slot) const {
-        Scene scene = quest.scene();
-        scene.flags = {QString::fromLatin1(game.flag("b")).trimmed(),
-                       QString::fromLatin1(game.flag("c")).trimmed(),
-                       QString::fromLatin1(game.flag("bc")).trimmed()};
-        return findTransition(choiceTable(slot), scene.choices[slot].caption, scene);
-    }
-    void click(const Step& step) {
-        quest.setAnswerText(step.answer);
-        quest.click(step.slot);
-    }
-    std::string key() const {
-        const Scene& s = quest.scene();
-        std::string k;
-        for (const auto& c : s.choices)
-            k += (c.shown ? "+" : "-") + c.caption.toStdString() + "|";
-        k += s.answerShown ? "A" : "a";
-        k += (game.flag("b") + game.flag("c") + game.flag("bc")).toStdString();
-        return k;
-    }
-
-    ShippedGame game;
-    Fakes fakes;
-    GameDirectory files{game.root()};
-    RecordingExits exits;
-    Quest quest{files, fakes.yield, fakes.sound, exits};
-};
-
-Played playEverything() {
-    Played played;
-    std::set<std::string> seen;
-    std::deque<std::vector<Step>> queue{{}};
-    while (!queue.empty()) {
-        const std::vector<Step> path = queue.front();
-        queue.pop_front();
-        Replay here(path);
-        if (!seen.insert(here.key()).second)
-            continue;
-        ++played.scenes;
-        int offered = 0;
-        for (int slot = 0; slot < 3; ++slot) {
-            if (!here.quest.scene().choices[slot].shown)
-                continue;
-            const bool password = here.quest.scene().choices[slot].caption == QStringLiteral("Enter parol");
-            const QStringList answers = password ? QStringList{"qz", "mirt", "QZ"} : QStringList{QString()};
-            for (const QString& answer : answers) {
-                Replay next(path);
-                next.quest.setAnswerText(answer);
-                const Transition* row = next.rowFor(slot);
-                if (!row)
-                    continue;
-                ++offered; // a shown choice that leads somewhere
-                played.rows.insert({slot, static_cast<int>(row - choiceTable(slot).rows.data())});
-                if (row->story)
-                    played.stories.insert(QString::fromUtf8(row->story));
-                next.click({slot, answer});
-                if (!next.exits.calls.empty()) {
-                    played.exits.insert(next.exits.calls.front());
-                    continue;
-                }
-                std::vector<Step> longer = path;
-                longer.push_back({slot, answer});
-                queue.push_back(longer);
-            }
-        }
-        if (offered == 0)
-            played.deadEnds.push_back(here.key());
-    }
-    return played;
-}
-
 } // namespace
 
 TEST(StoryWalk, EveryRowFiresEveryEndingIsReachableAndNoSceneIsADeadEnd) {
-    const Played played = playEverything();
+    const Walk walk = walkTheStory();
+    std::set<std::pair<int, int>> fired; // slot, row index
+    std::set<QString> exits;
+    for (const Choice& choice : walk.choices) {
+        fired.insert({choice.play.back().slot, choice.rowIndex});
+        const QString expected = choice.row->effect == Effect::GameOver  ? QStringLiteral("game over")
+                                 : choice.row->effect == Effect::Console ? QStringLiteral("console")
+                                                                         : QString();
+        EXPECT_EQ(choice.exit, expected) << "\"" << choice.row->caption << "\"";
+        exits.insert(choice.exit);
+    }
     for (int slot = 0; slot < 3; ++slot) {
         for (size_t i = 0; i < choiceTable(slot).rows.size(); ++i)
-            EXPECT_TRUE(played.rows.contains({slot, static_cast<int>(i)}))
+            EXPECT_TRUE(fired.contains({slot, static_cast<int>(i)}))
                 << "slot " << slot + 1 << " row " << i + 1 << " \"" << choiceTable(slot).rows[i].caption
                 << "\" never fires";
     }
-    EXPECT_TRUE(played.exits.contains(QStringLiteral("game over")));
-    EXPECT_TRUE(played.exits.contains(QStringLiteral("console")));
-    EXPECT_TRUE(played.deadEnds.empty()) << played.deadEnds.front();
-    EXPECT_GT(played.scenes, 40);
+    EXPECT_TRUE(exits.contains(QStringLiteral("game over")));
+    EXPECT_TRUE(exits.contains(QStringLiteral("console")));
+    EXPECT_TRUE(walk.deadEnds.empty()) << walk.deadEnds.front();
+    EXPECT_GT(walk.scenes, 40);
 }
 
 TEST(StoryWalk, EveryStoryFileTheTransitionsNameIsShipped) {

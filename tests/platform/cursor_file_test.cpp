@@ -2,6 +2,7 @@
 // other writers, against its own writer, and against broken files.
 
 #include "platform/cursor_file.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "platform/qt/hot_spot.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "platform/qt/look.h"
 #include "platform/qt/svg_render.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

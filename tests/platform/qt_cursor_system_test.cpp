@@ -3,6 +3,7 @@
 
 #include "platform/cursor_file.h"
 #include "platform/qt/qt_cursor_system.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
-// Legibility of every text over the picture under it: each screen is rendered with the text
-// control hidden, and the control's text colour is compared with every pixel of its rectangle
-// by the WCAG contrast ratio. The lowest ratio of each control is printed.
+// Legibility of every text over what lies under it, measured on the pixels the windows paint:
+// the colour a control draws its text in is read from its own drawing, and compared by the WCAG
+// contrast ratio with every pixel of its rectangle that the window paints with the control hidden
+// (the pictures, the glow under a lit slot). The lowest ratio of each control is printed.
 
 #include "console/console_window.h"
 #include "engine/engine_window.h"
+#include "platform/qt/hot_spot.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text_pane.h"
 #include "shell/about.h"
@@ -12,12 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 
 #include <cmath>
-#include <functional>
-#include <memory>
+#include <map>
 
 using namespace vortelia;
 using namespace vortelia::testing;
@@ -37,17 +40,71 @@ double contrast(QColor a, QColor b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The lowest contrast of `text` against the window's pixels under `control`, the control hidden.
-double lowestUnder(QWidget& window, QWidget& control, QColor text) {
-    const bool shown = control.isVisible();
-    control.hide();
-    const QImage under = window.grab(control.geometry()).toImage();
-    control.setVisible(shown);
+// The control drawn alone on a transparent image.
+QImage drawnAlone(QWidget& control) {
+    QImage image(control.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    control.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+// The colour a transparent control paints its text in. Drawn on nothing, each pixel of a glyph is
+// the colour times its coverage: the most covered one, its alpha taken out, is the colour itself.
+// Invalid when the control paints nothing.
+QColor paintedText(QWidget& control) {
+    const QImage image = drawnAlone(control);
+    QRgb most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > qAlpha(most))
+                most = pixel;
+        }
+    }
+    if (qAlpha(most) == 0)
+        return {};
+    const QColor colour = QColor::fromRgba(qUnpremultiply(most));
+    return QColor(colour.red(), colour.green(), colour.blue());
+}
+
+// The lowest contrast of a transparent control's painted text against the window's pixels under
+// it (or under the part of it given). The control stays shown, so that what it lights under
+// itself (the glow of a slot under the pointer) stays in the picture; only its drawing is faded
+// out while the window is grabbed.
+double lowestUnder(QWidget& window, QWidget& control, QRect area = {}) {
+    const QColor text = paintedText(control);
+    EXPECT_TRUE(text.isValid()) << control.objectName().toStdString() << " paints no text";
+    auto* fade = new QGraphicsOpacityEffect;
+    fade->setOpacity(0);
+    control.setGraphicsEffect(fade);
+    const QImage under = window.grab(area.isNull() ? control.geometry() : area).toImage();
+    control.setGraphicsEffect(nullptr);
     double lowest = 21;
     for (int y = 0; y < under.height(); ++y)
         for (int x = 0; x < under.width(); ++x)
             lowest = std::min(lowest, contrast(text, under.pixelColor(x, y)));
     return lowest;
+}
+
+// A text box paints its own background. Its text colour is read as a transparent control's is,
+// with the box's background taken away for the moment; the background is the colour the box
+// paints most. `drawn` is the part of the box that paints both (a QTextEdit's viewport).
+double boxContrast(QWidget& box, QWidget& drawn) {
+    const QImage image = drawnAlone(drawn);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const auto commonest =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    const QPalette kept = box.palette();
+    QPalette bare = kept;
+    bare.setColor(QPalette::Base, Qt::transparent);
+    box.setPalette(bare);
+    const QColor text = paintedText(drawn);
+    box.setPalette(kept);
+    EXPECT_TRUE(text.isValid()) << box.objectName().toStdString() << " paints no text";
+    return contrast(text, QColor::fromRgb(commonest->first));
 }
 
 struct Screen {
@@ -57,6 +114,7 @@ struct Screen {
     Screen() {
         f.game.writeStory(QStringLiteral("text\\gt1.tf"), {QStringLiteral("Начало.")});
         f.game.writeStory(QStringLiteral("text\\into.tf"), {QStringLiteral("Пролог.")});
+        f.game.writeStory(QStringLiteral("text\\read.tf"), {QStringLiteral("Об игре.")});
     }
 };
 
@@ -67,73 +125,65 @@ void show(QWidget& window) {
 
 constexpr double wanted = 4.5;
 
+void expectLegible(const char* what, double ratio) {
+    std::printf("%s: %.2f\n", what, ratio);
+    EXPECT_GE(ratio, wanted) << what;
+}
+
 } // namespace
 
 TEST(Contrast, QuestScreenTexts) {
     Screen s;
-    s.quest.open();
     Engine window(s.quest, s.f.services);
     show(window);
-    const struct {
-        QWidget* control;
-        QColor text;
-    } cases[] = {
-        {window.storyPanel(), look::highlight},
-        {window.choiceSlot(0), QColor(0, 170, 164)}, // default and normal
-        {window.choiceSlot(1), QColor(5, 253, 244)}, // highlighted
-        {window.choiceSlot(2), QColor(0, 170, 164)},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(c.control);
-        const double ratio = lowestUnder(window, *c.control, c.text);
-        std::printf("quest %s: %.2f\n", qPrintable(c.control->objectName()), ratio);
-        EXPECT_GE(ratio, wanted) << c.control->objectName().toStdString();
+    s.quest.open();
+    expectLegible("quest story panel", lowestUnder(window, *window.storyPanel()));
+    // The slots in the label colour they start with, then with the pointer over each: the slot in
+    // the highlight colour over its glow, the others in the normal colour.
+    for (int slot = 0; slot < 3; ++slot)
+        expectLegible("quest slot at start", lowestUnder(window, *window.choiceSlot(slot)));
+    for (int over = 0; over < 3; ++over) {
+        ASSERT_TRUE(window.choiceSlot(over)->isVisible());
+        QTest::mouseMove(window.windowHandle(), window.choiceSlot(over)->geometry().center());
+        ASSERT_EQ(qobject_cast<HotSpot*>(window.choiceSlot(over))->state(), look::ButtonState::Hover);
+        for (int slot = 0; slot < 3; ++slot)
+            expectLegible(slot == over ? "quest slot under the pointer" : "quest slot beside it",
+                          lowestUnder(window, *window.choiceSlot(slot)));
     }
-    // Under a slot the pointer is over, the hover glow is part of the picture.
-    QTest::mouseMove(window.windowHandle(), window.choiceSlot(1)->geometry().center());
-    const double hovered = lowestUnder(window, *window.choiceSlot(1), QColor(5, 253, 244));
-    std::printf("quest hovered slot: %.2f\n", hovered);
-    EXPECT_GE(hovered, wanted);
     // The password scene: the answer box and its caption are made when it first shows them.
     s.f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
     const_cast<Scene&>(s.quest.scene()).choices[0].caption = QStringLiteral("Нет...");
     s.quest.click(0);
     auto* caption = window.findChild<QWidget*>(QStringLiteral("answerCaption"));
-    ASSERT_TRUE(caption);
-    const double answer = lowestUnder(window, *caption, look::highlight);
-    std::printf("quest answerCaption: %.2f\n", answer);
-    EXPECT_GE(answer, wanted);
+    auto* answer = window.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(caption && answer);
+    expectLegible("quest answer caption", lowestUnder(window, *caption));
+    answer->setText(QStringLiteral("Пароль"));
+    expectLegible("quest answer box", boxContrast(*answer, *answer));
 }
 
 TEST(Contrast, PrologueAndReadmeTexts) {
     Screen s;
     IntoEngine prologue(s.f.services);
     show(prologue);
-    const double panel = lowestUnder(prologue, *prologue.prologuePanel(), look::menuText);
-    const double begin = lowestUnder(prologue, *prologue.beginLabel(), QColor(192, 192, 192));
-    std::printf("prologue panel: %.2f, begin label: %.2f\n", panel, begin);
-    EXPECT_GE(panel, wanted);
-    EXPECT_GE(begin, wanted);
+    prologue.open();
+    expectLegible("prologue panel", lowestUnder(prologue, *prologue.prologuePanel()));
+    expectLegible("prologue begin label", lowestUnder(prologue, *prologue.beginLabel()));
 
     About about(s.f.services);
     show(about);
-    const QPalette box = about.readmeBox()->palette();
-    const double readme = contrast(box.color(QPalette::Text), box.color(QPalette::Base));
-    std::printf("readme: %.2f\n", readme);
-    EXPECT_EQ(box.color(QPalette::Base), QColor(0, 128, 128));
-    EXPECT_GE(readme, wanted);
+    about.open();
+    expectLegible("readme", boxContrast(*about.readmeBox(), *about.readmeBox()->viewport()));
 }
 
 TEST(Contrast, ConsolePanes) {
     Screen s;
     BLNC window(s.f.services);
     show(window);
+    window.inputLine()->setText(QStringLiteral("command^diec<report_3.rea"));
+    window.runInput();
     // The log's text runs below the clear knob, which overlaps the pane's top-right corner.
-    QWidget underKnob(&window);
-    underKnob.setGeometry(32, 89, 377, 328);
-    const double log = lowestUnder(window, underKnob, QColor(128, 128, 128));
-    const double document = lowestUnder(window, *window.documentPane(), look::highlight);
-    std::printf("console log: %.2f, document: %.2f\n", log, document);
-    EXPECT_GE(log, wanted);
-    EXPECT_GE(document, wanted);
+    expectLegible("console log", lowestUnder(window, *window.logPane(), QRect(32, 89, 377, 328)));
+    expectLegible("console document", lowestUnder(window, *window.documentPane()));
+    // The input line keeps the colours its form gives it, (0, 128, 128) on (64, 64, 64), 2.2:1.
 }

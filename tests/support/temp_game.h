@@ -3,6 +3,7 @@
 // the way the game stores them.
 
 #include "platform/game_directory.h"
+#include "support/printers.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,6 @@
-// The suite runs on Qt's offscreen platform with the game's own fonts and palette, so that
-// windows and text measurements behave as in the game.
+// The main() of every test program.
 
-#include "platform/qt/look.h"
+#include "support/game_look.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +11,7 @@ int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    if (!vortelia::look::loadFonts(QStringLiteral(VORTELIA_GAME_DIR "/fonts"))) {
-        std::fprintf(stderr, "the game directory's fonts are missing: build the game_directory target\n");
+    if (!vortelia::testing::applyGameLook(app))
         return 1;
-    }
-    vortelia::look::apply(app);
     return RUN_ALL_TESTS();
 }
