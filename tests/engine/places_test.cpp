@@ -5,10 +5,15 @@
 // Each place picture says what it shows in its <desc>: word beginnings separated by ";", with "/"
 // between words that say the same thing ("клуб/танц; бокал"). Every passage shown with the picture
 // must name each of them.
+//
+// The lettering of every picture, the screens' backgrounds and the launcher's splash included, is
+// written as the game's texts write it: the same spelling, the same names, Russian typography.
 
 #include "engine/choice_tables.h"
 #include "engine/places.h"
 #include "engine/quest.h"
+
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +46,17 @@ QStringList wordsOf(const QString& text) {
     return words;
 }
 
-// The passage's text as written, from its UTF-8 source.
-QString passageText(const QString& story) {
-    const QString name = story.section(u'\\', -1).replace(QStringLiteral(".tf"), QStringLiteral(".txt"));
+// A text of the game directory as written, from its UTF-8 source ("gt2.txt", "read.txt").
+QString gameText(const QString& name) {
     QFile file(QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+// The passage's text as written.
+QString passageText(const QString& story) {
+    return gameText(story.section(u'\\', -1).replace(QStringLiteral(".tf"), QStringLiteral(".txt")));
 }
 
 struct Picture {
@@ -79,6 +88,19 @@ Picture readPicture(const QString& resource) {
         }
     }
     return picture;
+}
+
+// Every picture the programs carry, with what it letters, each line once (a glow draws its text
+// again and again).
+std::map<QString, QString> letteringOfEveryPicture() {
+    std::map<QString, QString> pictures;
+    for (QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("*.svg")}); it.hasNext();) {
+        const QString resource = it.next();
+        QStringList lines = readPicture(resource).lettering.split(u'\n', Qt::SkipEmptyParts);
+        lines.removeDuplicates();
+        pictures[resource] = lines.join(u'\n');
+    }
+    return pictures;
 }
 
 // Whether the passages' words tell a word of a picture: a number whole, a word in any ending (its
@@ -290,4 +312,105 @@ TEST(Places, EveryPlacePictureIsShownAndAnUnknownFileShowsTheHall) {
     EXPECT_EQ(placeOf(QStringLiteral("TEXT\\GT2.TF")), placeOf(QStringLiteral("text\\gt2.tf")));
     EXPECT_EQ(placeOf(QStringLiteral("text\\nowhere.tf")), Place::Hall);
     EXPECT_EQ(placeOf(QString()), Place::Hall);
+}
+
+TEST(Lettering, EveryWordIsSpelledAsTheGameTextsSpellIt) {
+    QSet<QString> spelled;
+    for (QDirIterator it(QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text"), {QStringLiteral("*.txt")});
+         it.hasNext();) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName();
+        for (const QString& word : wordsOf(QString::fromUtf8(file.readAll())))
+            spelled.insert(word);
+    }
+    ASSERT_TRUE(spelled.contains(QStringLiteral("контроллер"))) << "no game texts";
+    // The few words the pictures use that no text happens to use, each checked once by hand.
+    const QStringList ownWords{
+        QStringLiteral("версия"),    QStringLiteral("загрузка"), QStringLiteral("пульт"),
+        QStringLiteral("пролог"),    QStringLiteral("канал"),    QStringLiteral("командная"),
+        QStringLiteral("строка"),    QStringLiteral("сигнал"),   QStringLiteral("наша"),
+        QStringLiteral("вселенная"), QStringLiteral("уравнение")};
+    static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
+    for (const auto& [picture, lettering] : letteringOfEveryPicture()) {
+        for (const QString& word : wordsOf(lettering)) {
+            if (word.contains(cyrillic) && !ownWords.contains(word)) {
+                EXPECT_TRUE(spelled.contains(word))
+                    << picture << " letters «" << word << "», which no text of the game spells so";
+            }
+        }
+    }
+}
+
+// A phrase a picture shares with a text is the text's own, letter for letter; set in capitals, it
+// is the text's phrase in capitals.
+TEST(Lettering, PhrasesThePicturesShareWithTheTextsAreTheTexts) {
+    struct Phrase {
+        const char* from; // a lettering line from this word to its end ...
+        const char* text; // ... is found in this text
+    };
+    const Phrase phrases[] = {
+        {"центр", "into.txt"}, // the centre's name, as the prologue introduces it
+        {"сюжет", "read.txt"}, // who made the game, as the readme's credits say
+    };
+    const auto pictures = letteringOfEveryPicture();
+    for (const Phrase& phrase : phrases) {
+        // The texts keep short words to the next with a no-break space, which a picture needs not.
+        const QString text = gameText(QLatin1String(phrase.text)).simplified();
+        ASSERT_FALSE(text.isEmpty()) << phrase.text;
+        const QRegularExpression start(
+            QStringLiteral("\\b") + QString::fromUtf8(phrase.from) + QStringLiteral("\\b"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        int found = 0;
+        for (const auto& [picture, lettering] : pictures) {
+            for (const QString& line : lettering.split(u'\n')) {
+                const QRegularExpressionMatch match = start.match(line);
+                if (!match.hasMatch())
+                    continue;
+                ++found;
+                const QString shared = line.mid(match.capturedStart()).simplified();
+                const bool capitals = shared == shared.toUpper();
+                EXPECT_TRUE((capitals ? text.toUpper() : text).contains(shared))
+                    << picture << " letters «" << shared << "», which " << phrase.text << " does not say";
+            }
+        }
+        EXPECT_GT(found, 0) << "no picture letters a phrase from «" << phrase.from << "»";
+    }
+}
+
+TEST(Lettering, TheGameIsNamedOneWay) {
+    const QString title = QStringLiteral("Миры «Vortelia»");
+    // Its words with the marks that stand at them, over a line break too (the splash sets it in two).
+    static const QRegularExpression named(QStringLiteral("\\S*миры\\s+\\S*vortelia\\S*"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::UseUnicodePropertiesOption);
+    int found = 0;
+    for (const auto& [picture, lettering] : letteringOfEveryPicture()) {
+        for (auto it = named.globalMatch(lettering); it.hasNext();) {
+            ++found;
+            EXPECT_EQ(it.next().captured().simplified(), title) << picture;
+        }
+    }
+    EXPECT_GT(found, 3);
+}
+
+TEST(Lettering, FollowsRussianTypography) {
+    struct Rule {
+        const char* pattern;
+        const char* instead;
+    };
+    const Rule rules[] = {
+        {"\"", "quotes are «» and „“"},
+        {"\\.\\.\\.", "an ellipsis is one character, …"},
+        {"№\\d", "№ stands apart from its number"},
+        {"(?<!версия )\\b\\d+\\.\\d+", "a decimal fraction takes a comma; a version number keeps its point"},
+    };
+    const auto pictures = letteringOfEveryPicture();
+    for (const Rule& rule : rules) {
+        const QRegularExpression wrong(QString::fromUtf8(rule.pattern));
+        for (const auto& [picture, lettering] : pictures) {
+            for (const QString& line : lettering.split(u'\n'))
+                EXPECT_FALSE(wrong.match(line).hasMatch())
+                    << picture << ": «" << line << "»: " << rule.instead;
+        }
+    }
 }
