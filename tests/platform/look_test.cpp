@@ -112,9 +112,11 @@ TEST(Centring, TheWholeFrameIsCentredOnTheAvailableAreaOrKeepsItsTitleBarInIt) {
         EXPECT_EQ(at, c.frameTopLeft);
         const QRect whole(at, c.client.grownBy(c.frame));
         // Along a side where the frame fits, its centre lies within half a pixel of the area's.
-        if (whole.width() <= c.available.width())
+        if (whole.width() <= c.available.width()) {
             EXPECT_LE(std::abs(2 * (whole.x() - c.available.x()) + whole.width() - c.available.width()), 1);
-        if (whole.height() <= c.available.height())
+        }
+        if (whole.height() <= c.available.height()) {
             EXPECT_LE(std::abs(2 * (whole.y() - c.available.y()) + whole.height() - c.available.height()), 1);
+        }
     }
 }
