@@ -13,8 +13,6 @@
 #include "engine/places.h"
 #include "engine/quest.h"
 
-#include "support/printers.h"
-
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
