@@ -194,7 +194,12 @@ protected:
         const auto type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
-        return static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::KeypadModifier);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->modifiers().testFlag(Qt::KeypadModifier) || !QAccessible::isActive())
+            return false;
+        // The digits and the decimal key come only with NumLock on, when the keypad types.
+        const int code = key->key();
+        return !((code >= Qt::Key_0 && code <= Qt::Key_9) || code == Qt::Key_Period || code == Qt::Key_Comma);
     }
 };
 

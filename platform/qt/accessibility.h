@@ -11,8 +11,10 @@ namespace vortelia {
 // Registers the game's accessibility factory, once per program.
 void installAccessibility();
 
-// Makes a text box leave the numeric keypad alone: a screen reader reviews the screen with it, and
-// its keys would otherwise type "-" or "/" into the box, or move the caret, in the middle of an answer.
+// While a screen reader is on, makes a text box leave the numeric keypad's review keys alone (NumLock
+// off: a screen reader reviews the screen with them, and they would otherwise type "-" or "/" into
+// the box, or move the caret, in the middle of an answer). The keypad's digits always type, and
+// without a screen reader the keypad types as anywhere else.
 void leaveKeypadToScreenReader(QWidget& textBox);
 
 // A notification of no size. Each announce() shows it again with the new text: a screen reader

@@ -16,8 +16,7 @@
 namespace {
 
 using namespace vortelia;
-using vortelia::testing::NoCursor;
-using vortelia::testing::Silent;
+using vortelia::testing::SilentHost;
 
 // Counts the window's paint events, to show that every repaint really draws.
 struct PaintCounter : QObject {
@@ -30,15 +29,9 @@ struct PaintCounter : QObject {
 
 void RunAfterReplies(benchmark::State& state) {
     QTemporaryDir dir;
-    const GameDirectory files(dir.path());
-    QtProgram program;
-    QtUiYield yield(program);
-    Silent silent;
-    NoCursor cursors;
-    ArrowCursor arrow(cursors, dir.path());
-    const Services services{files, yield, silent, arrow, program, silent};
+    SilentHost host(dir.path());
 
-    BLNC window(services);
+    BLNC window(host.services);
     window.show();
     while (!window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

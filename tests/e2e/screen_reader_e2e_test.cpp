@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         if (!desktop.failure().isEmpty())
             GTEST_SKIP() << "no screen reader: " << desktop.failure().toStdString();
-        heard = desktop.utterances().size();
+        heard = static_cast<int>(desktop.utterances().size());
         game.setProcessEnvironment(desktop.environment());
         game.setWorkingDirectory(copy.root());
         game.start(copy.path(QStringLiteral("game")), {});

@@ -51,15 +51,9 @@ void ClickToPassagePainted(benchmark::State& state, const QString& story) {
     const Play& play = found->second;
     for (auto _ : state) {
         ShippedGame game;
-        const GameDirectory files(game.root());
-        QtProgram program;
-        QtUiYield yield(program);
-        Silent silent;
-        NoCursor cursors;
-        ArrowCursor arrow(cursors, game.root());
-        const Services services{files, yield, silent, arrow, program, silent};
-        Quest quest(files, yield, silent, silent);
-        Engine window(quest, services);
+        SilentHost host(game.root());
+        Quest quest(host.files, host.yield, host.silent, host.silent);
+        Engine window(quest, host.services);
         quest.open();
         for (size_t i = 0; i + 1 < play.size(); ++i) {
             quest.setAnswerText(play[i].answer);
@@ -94,7 +88,7 @@ void ClickToPassagePainted(benchmark::State& state, const QString& story) {
         window.storyPanel()->removeEventFilter(&watch);
         // The click must have brought the very passage this run is named for.
         NoYield quiet;
-        Quest probe(files, quiet, silent, silent);
+        Quest probe(host.files, quiet, host.silent, host.silent);
         probe.loadStoryText(story);
         if (!fresh || quest.scene().story != probe.scene().story)
             state.SkipWithError("the click did not paint its passage");

@@ -13,8 +13,7 @@
 #include <QTemporaryDir>
 
 using namespace vortelia;
-using vortelia::testing::NoCursor;
-using vortelia::testing::Silent;
+using vortelia::testing::SilentHost;
 
 namespace {
 
@@ -32,15 +31,9 @@ void LoadStoryText(benchmark::State& state) {
         file.write(line + "\r\n");
     file.close();
 
-    const GameDirectory files(dir.path());
-    QtProgram program;
-    QtUiYield yield(program);
-    Silent silent;
-    NoCursor cursors;
-    ArrowCursor arrow(cursors, dir.path());
-    const Services services{files, yield, silent, arrow, program, silent};
-    Quest quest(files, yield, silent, silent);
-    Engine window(quest, services);
+    SilentHost host(dir.path());
+    Quest quest(host.files, host.yield, host.silent, host.silent);
+    Engine window(quest, host.services);
     window.show();
     for (auto _ : state)
         quest.loadStoryText(QStringLiteral("text\\long.tf"));

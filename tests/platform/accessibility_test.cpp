@@ -7,11 +7,13 @@
 #include "platform/qt/picture.h"
 #include "platform/qt/text_pane.h"
 #include "support/accessibility_events.h"
+#include "support/printers.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,4 +169,18 @@ TEST_F(Window, AnAnnouncementIsANotificationShownAgainEachTime) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
     EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Второе.")});
+}
+
+// With a screen reader on, the same box leaves the review keys to it: BlindPlayer clicks the answer
+// box with the keypad's slash and types the password after it (tests/e2e/screen_reader_e2e_test.cpp).
+TEST_F(Window, WithoutAScreenReaderATextBoxTypesFromTheKeypad) {
+    auto* box = new QLineEdit(&window);
+    leaveKeypadToScreenReader(*box);
+    box->show();
+    box->setFocus();
+    ASSERT_FALSE(QAccessible::isActive()) << "the offscreen platform has no accessibility bridge";
+    for (const Qt::Key key :
+         {Qt::Key_Slash, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_7, Qt::Key_Comma})
+        QTest::keyClick(box, key, Qt::KeypadModifier);
+    EXPECT_EQ(box->text(), QStringLiteral("/-*+7,"));
 }

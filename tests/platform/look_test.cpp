@@ -88,7 +88,9 @@ TEST(Pictures, TheConsolesClearKnobIsRed) {
     EXPECT_GT(red, inside / 2) << red << " of " << inside << " pixels are red";
 }
 
-TEST(Centring, TheWholeFrameIsCentredOnTheAvailableArea) {
+// A frame that fits is centred on the available area; one larger than the area (the menu at scale 2
+// on a 1280 x 1024 screen: 640 x 512 device-independent pixels) keeps its title bar in it.
+TEST(Centring, TheWholeFrameIsCentredOnTheAvailableAreaOrKeepsItsTitleBarInIt) {
     const struct {
         const char* name;
         QRect available;
@@ -100,33 +102,21 @@ TEST(Centring, TheWholeFrameIsCentredOnTheAvailableArea) {
         {"a 20-pixel title bar", {0, 0, 1280, 1024}, {800, 598}, {0, 20, 0, 0}, {240, 203}},
         {"title bar and borders", {0, 0, 1280, 1024}, {800, 598}, {4, 24, 4, 4}, {236, 199}},
         {"a panel above the area", {0, 30, 1280, 994}, {798, 596}, {1, 21, 1, 1}, {240, 218}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QPoint at = look::centredFramePosition(c.available, c.client, c.frame);
-        EXPECT_EQ(at, c.frameTopLeft);
-        // The frame's centre lies within half a pixel of the area's.
-        const QRect whole(at, c.client.grownBy(c.frame));
-        EXPECT_LE(std::abs(2 * (whole.x() - c.available.x()) + whole.width() - c.available.width()), 1);
-        EXPECT_LE(std::abs(2 * (whole.y() - c.available.y()) + whole.height() - c.available.height()), 1);
-    }
-}
-
-TEST(Centring, AFrameLargerThanTheAreaKeepsItsTitleBarInIt) {
-    // The menu at scale 2 on a 1280 x 1024 screen: 640 x 512 device-independent pixels.
-    const struct {
-        const char* name;
-        QRect available;
-        QSize client;
-        QMargins frame;
-        QPoint frameTopLeft;
-    } cases[] = {
         {"taller and wider", {0, 0, 640, 512}, {799, 593}, {1, 21, 1, 1}, {0, 0}},
         {"taller only, below a panel", {0, 30, 1280, 480}, {800, 598}, {1, 21, 1, 1}, {239, 30}},
         {"wider only, on a second screen", {1280, 0, 640, 1024}, {800, 598}, {0, 20, 0, 0}, {1280, 203}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(look::centredFramePosition(c.available, c.client, c.frame), c.frameTopLeft);
+        const QPoint at = look::centredFramePosition(c.available, c.client, c.frame);
+        EXPECT_EQ(at, c.frameTopLeft);
+        const QRect whole(at, c.client.grownBy(c.frame));
+        // Along a side where the frame fits, its centre lies within half a pixel of the area's.
+        if (whole.width() <= c.available.width()) {
+            EXPECT_LE(std::abs(2 * (whole.x() - c.available.x()) + whole.width() - c.available.width()), 1);
+        }
+        if (whole.height() <= c.available.height()) {
+            EXPECT_LE(std::abs(2 * (whole.y() - c.available.y()) + whole.height() - c.available.height()), 1);
+        }
     }
 }

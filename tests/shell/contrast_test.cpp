@@ -67,11 +67,17 @@ QColor paintedText(QWidget& control) {
     return QColor(colour.red(), colour.green(), colour.blue());
 }
 
+// The lowest contrast of a text, and the two colours that give it.
+struct Lowest {
+    double ratio = 21;
+    QColor text, under;
+};
+
 // The lowest contrast of a transparent control's painted text against the window's pixels under
 // it (or under the part of it given). The control stays shown, so that what it lights under
 // itself (the glow of a slot under the pointer) stays in the picture; only its drawing is faded
 // out while the window is grabbed.
-double lowestUnder(QWidget& window, QWidget& control, QRect area = {}) {
+Lowest lowestUnder(QWidget& window, QWidget& control, QRect area = {}) {
     const QColor text = paintedText(control);
     EXPECT_TRUE(text.isValid()) << control.objectName().toStdString() << " paints no text";
     auto* fade = new QGraphicsOpacityEffect;
@@ -79,17 +85,21 @@ double lowestUnder(QWidget& window, QWidget& control, QRect area = {}) {
     control.setGraphicsEffect(fade);
     const QImage under = window.grab(area.isNull() ? control.geometry() : area).toImage();
     control.setGraphicsEffect(nullptr);
-    double lowest = 21;
-    for (int y = 0; y < under.height(); ++y)
-        for (int x = 0; x < under.width(); ++x)
-            lowest = std::min(lowest, contrast(text, under.pixelColor(x, y)));
+    Lowest lowest{21, text, {}};
+    for (int y = 0; y < under.height(); ++y) {
+        for (int x = 0; x < under.width(); ++x) {
+            const QColor pixel = under.pixelColor(x, y);
+            if (const double ratio = contrast(text, pixel); ratio < lowest.ratio)
+                lowest = {ratio, text, pixel};
+        }
+    }
     return lowest;
 }
 
 // A text box paints its own background. Its text colour is read as a transparent control's is,
 // with the box's background taken away for the moment; the background is the colour the box
 // paints most. `drawn` is the part of the box that paints both (a QTextEdit's viewport).
-double boxContrast(QWidget& box, QWidget& drawn) {
+Lowest boxContrast(QWidget& box, QWidget& drawn) {
     const QImage image = drawnAlone(drawn);
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
@@ -104,7 +114,8 @@ double boxContrast(QWidget& box, QWidget& drawn) {
     const QColor text = paintedText(drawn);
     box.setPalette(kept);
     EXPECT_TRUE(text.isValid()) << box.objectName().toStdString() << " paints no text";
-    return contrast(text, QColor::fromRgb(commonest->first));
+    const QColor ground = QColor::fromRgb(commonest->first);
+    return {contrast(text, ground), text, ground};
 }
 
 struct Screen {
@@ -125,9 +136,11 @@ void show(QWidget& window) {
 
 constexpr double wanted = 4.5;
 
-void expectLegible(const char* what, double ratio) {
-    std::printf("%s: %.2f\n", what, ratio);
-    EXPECT_GE(ratio, wanted) << what;
+void expectLegible(const char* what, const Lowest& lowest) {
+    std::printf("%s: %.2f\n", what, lowest.ratio);
+    EXPECT_GE(lowest.ratio, wanted) << what << ": text " << lowest.text.name().toStdString() << " over "
+                                    << lowest.under.name().toStdString()
+                                    << " (the colours a window paints are named in platform/qt/look.h)";
 }
 
 } // namespace

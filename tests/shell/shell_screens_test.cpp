@@ -319,7 +319,7 @@ TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
     QTextEdit* readme = screens.about()->readmeBox();
     EXPECT_TRUE(readme->hasFocus());
     QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(readme)->textInterface();
-    const int second = readme->toPlainText().indexOf(QStringLiteral("Второй"));
+    const auto second = static_cast<int>(readme->toPlainText().indexOf(QStringLiteral("Второй")));
     EXPECT_GT(text->characterRect(second).top(), text->characterRect(0).bottom())
         << "the second paragraph is told to lie on the first";
     EXPECT_TRUE(QRect(readme->viewport()->mapToGlobal(QPoint(0, 0)), readme->viewport()->size())

@@ -4,6 +4,8 @@
 #include "engine/quest.h"
 #include "platform/arrow_cursor.h"
 #include "platform/host.h"
+#include "platform/qt/qt_host.h"
+#include "platform/services.h"
 
 namespace vortelia::testing {
 
@@ -19,6 +21,18 @@ class NoCursor : public CursorSystem {
     CursorHandle current() override { return 1; }
     CursorHandle copy(CursorHandle) override { return 2; }
     void setArrow(CursorHandle) override {}
+};
+
+// Everything a window is handed by the host, over one game directory, doing nothing.
+struct SilentHost {
+    explicit SilentHost(const QString& root) : files(root), yield(program), arrow(cursors, root) {}
+    const GameDirectory files;
+    QtProgram program;
+    QtUiYield yield;
+    Silent silent;
+    NoCursor cursors;
+    ArrowCursor arrow;
+    const Services services{files, yield, silent, arrow, program, silent};
 };
 
 } // namespace vortelia::testing
