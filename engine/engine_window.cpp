@@ -100,7 +100,12 @@ Engine::Engine(Quest& quest, const Services& services)
     connect(&quest_, &Quest::flagsChanged, this, &Engine::showFlags);
     connect(&quest_, &Quest::answerBoxChanged, this, &Engine::showAnswerBox);
     announcer_ = new Announcer(this);
-    connect(&quest_, &Quest::settled, this, [this] { announcer_->announce(sceneSpeech()); });
+    connect(&quest_, &Quest::settled, this, [this] {
+        const QString speech = sceneSpeech();
+        announcer_->announce(speech);
+        // Where a screen reader asks what has the focus (the window itself), the scene again.
+        setAccessibleDescription(speech);
+    });
     showSlots();
 }
 
@@ -123,7 +128,7 @@ void Engine::showAnswerBox() {
         // Tells the player what the box asks for; it comes and goes with the box.
         // It lies on slot 1's row, whose clicks and hovers go through it to the slot or to the bare
         // window beneath.
-        answerCaption_ = new QLabel(QStringLiteral("Пароль:"), this);
+        answerCaption_ = new SilentCaption(QStringLiteral("Пароль:"), this);
         answerCaption_->setAttribute(Qt::WA_TransparentForMouseEvents);
         answerCaption_->setObjectName(QStringLiteral("answerCaption"));
         answerCaption_->setGeometry(470, 504, 46, 19);

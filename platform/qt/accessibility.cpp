@@ -167,6 +167,16 @@ private:
     mutable int shownEnd_ = 0;
 };
 
+class CaptionAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
 QAccessibleInterface* gameAccessible(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -179,6 +189,8 @@ QAccessibleInterface* gameAccessible(const QString& className, QObject* object) 
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("vortelia::Announcer"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String("vortelia::SilentCaption"))
+        return new CaptionAccessible(widget);
     // Each screen is a top-level window of its own class: a frame, not a filler.
     if (widget->isWindow() && className.startsWith(QLatin1String("vortelia::")))
         return new QAccessibleWidget(widget, QAccessible::Window);
@@ -204,6 +216,10 @@ protected:
 };
 
 } // namespace
+
+SilentCaption::SilentCaption(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    installAccessibility();
+}
 
 void leaveKeypadToScreenReader(QWidget& textBox) {
     textBox.installEventFilter(new KeypadFilter(&textBox));

@@ -4,6 +4,7 @@
 // picture is a graphic, each of the game's windows is a frame, and an Announcer speaks a new
 // passage or reply without taking the keyboard focus. The widgets install this themselves.
 
+#include <QLabel>
 #include <QWidget>
 
 namespace vortelia {
@@ -16,6 +17,14 @@ void installAccessibility();
 // the box, or move the caret, in the middle of an answer). The keypad's digits always type, and
 // without a screen reader the keypad types as anywhere else.
 void leaveKeypadToScreenReader(QWidget& textBox);
+
+// A caption for a control whose accessible name says the same words: kept out of a screen reader's
+// review, which then shows the control alone, to find and click.
+class SilentCaption : public QLabel {
+    Q_OBJECT
+public:
+    SilentCaption(const QString& text, QWidget* parent);
+};
 
 // A notification of no size. Each announce() shows it again with the new text: a screen reader
 // speaks a notification as it appears, and this one never takes the focus or covers anything. Made

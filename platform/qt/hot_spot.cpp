@@ -62,6 +62,12 @@ void HotSpot::hideEvent(QHideEvent* event) {
 }
 
 void HotSpot::activate() {
+    // A screen reader clicks by moving the pointer and pressing its button; when it cannot tell
+    // that the pointer moved, it presses this action as well, after the click has already changed
+    // the screen. Within a second of a pointer click here, the action is that same click.
+    constexpr qint64 sameClickMs = 1000;
+    if (lastPointerClick_.isValid() && lastPointerClick_.elapsed() < sameClickMs)
+        return;
     if (isVisible() && isEnabled())
         emit clicked();
 }
@@ -72,8 +78,10 @@ void HotSpot::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     event->accept();
     setLook(rect().contains(event->position().toPoint()), false);
-    if (click)
+    if (click) {
+        lastPointerClick_.start();
         emit clicked();
+    }
 }
 
 void paintButtonStates(QPainter& painter, std::initializer_list<const HotSpot*> spots, qreal radius) {

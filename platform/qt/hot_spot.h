@@ -6,6 +6,7 @@
 
 #include "platform/qt/look.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -25,7 +26,8 @@ public:
     look::ButtonState state() const;
     // The window's area to draw the state in: the hot spot's rectangle.
     QRect stateArea() const { return geometry(); }
-    // What a screen reader's Press does: a click, while the hot spot is shown and enabled.
+    // What a screen reader's Press does: a click, while the hot spot is shown and enabled, unless
+    // the pointer clicked it less than a second ago (the screen reader's own click, sent twice).
     void activate();
 
 signals:
@@ -48,6 +50,7 @@ private:
     bool pressed_ = false;
     bool hovered_ = false;
     bool inside_ = false; // the pointer is inside while the button is held
+    QElapsedTimer lastPointerClick_;
 };
 
 // Draws each shown hot spot's button state on the window under it; `radius` rounds the corners

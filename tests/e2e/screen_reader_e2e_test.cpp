@@ -190,7 +190,7 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
         ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
     }
     ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));
-    hear(QStringLiteral("Пароль: text"));
+    hear(QStringLiteral("Пароль text")); // the field alone: its caption stays out of review
     desktop.type(QStringLiteral("mirt"));
     ASSERT_TRUE(choose(QStringLiteral("Ввести пароль")));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,6 +61,17 @@ TEST_F(Window, AHotSpotIsAButtonWhosePressIsAClickWhileItShows) {
     named->hide();
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks.count(), 1) << "a hidden hot spot was pressed";
+    named->show();
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 2) << "a second Press is a second click";
+    // A screen reader's click by the pointer, then its Press for the same click: one click.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(clicks.count(), 3);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 3) << "the Press right after a pointer click was taken as a new click";
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20),
+                      2 * QTest::mouseDoubleClickInterval);
+    EXPECT_EQ(clicks.count(), 4) << "the pointer alone is never held back";
 }
 
 TEST_F(Window, APictureIsAGraphicWithItsName) {
@@ -183,4 +195,19 @@ TEST_F(Window, WithoutAScreenReaderATextBoxTypesFromTheKeypad) {
          {Qt::Key_Slash, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Plus, Qt::Key_7, Qt::Key_Comma})
         QTest::keyClick(box, key, Qt::KeypadModifier);
     EXPECT_EQ(box->text(), QStringLiteral("/-*+7,"));
+}
+
+TEST_F(Window, ACaptionKeptFromTheScreenReaderLeavesItsControlAloneInReview) {
+    auto* box = new QLineEdit(&window);
+    box->setAccessibleName(QStringLiteral("Пароль"));
+    auto* caption = new SilentCaption(QStringLiteral("Пароль:"), &window);
+    caption->setBuddy(box);
+    auto* other = new QLabel(QStringLiteral("Подпись"), &window);
+    box->show();
+    caption->show();
+    other->show();
+    EXPECT_TRUE(accessible(caption)->state().invisible);
+    EXPECT_FALSE(accessible(other)->state().invisible);
+    EXPECT_FALSE(accessible(box)->state().invisible);
+    EXPECT_EQ(accessible(box)->text(QAccessible::Name), QStringLiteral("Пароль"));
 }
