@@ -23,8 +23,10 @@ public:
     // Rest, Hover while the pointer is over it, Down while the left button pressed in it is held
     // and the pointer is still inside.
     look::ButtonState state() const;
-    // The window's area to draw the state in: the hot spot's rectangle.
-    QRect stateArea() const { return geometry(); }
+    // The window's area to draw the state in: the drawn button, which is the hot spot's rectangle
+    // unless the picture draws the button smaller than the place the hot spot takes.
+    QRect stateArea() const { return drawn_.isNull() ? geometry() : drawn_; }
+    void setDrawnButton(QRect drawn) { drawn_ = drawn; }
     // What a screen reader's Press does: a click, while the hot spot is shown and enabled.
     void activate();
 
@@ -48,6 +50,7 @@ private:
     bool pressed_ = false;
     bool hovered_ = false;
     bool inside_ = false; // the pointer is inside while the button is held
+    QRect drawn_;
 };
 
 // Draws each shown hot spot's button state on the window under it; `radius` rounds the corners
