@@ -22,6 +22,9 @@ About::About(const Services& services) : services_(services) {
     box_->setReadOnly(true);
     box_->setAcceptRichText(false);
     box_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A read-only text needs no blinking caret, which Qt draws inverted (salmon on the teal); the
+    // caret a screen reader follows is the box's own all the same.
+    box_->setCursorWidth(0);
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box_->setFont(look::serifFont(11));
     box_->setAccessibleName(QStringLiteral("Об игре"));

@@ -187,6 +187,22 @@ TEST(Contrast, PrologueAndReadmeTexts) {
     show(about);
     about.open();
     expectLegible("readme", boxContrast(*about.readmeBox(), *about.readmeBox()->viewport()));
+
+    // With the focus, the box paints nothing but its text over its teal: no caret, which Qt would
+    // draw inverted, in salmon. Every pixel lies between the two colours, where green and blue agree
+    // and red stays below them.
+    about.readmeBox()->setFocus();
+    ASSERT_TRUE(about.readmeBox()->hasFocus());
+    const QImage painted = about.readmeBox()->viewport()->grab().toImage();
+    int stray = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            const QColor c = painted.pixelColor(x, y);
+            if (c.red() > c.green() + 8 || std::abs(c.green() - c.blue()) > 8)
+                ++stray;
+        }
+    }
+    EXPECT_EQ(stray, 0) << "pixels of the readme box in neither of its colours";
 }
 
 TEST(Contrast, ConsolePanes) {
