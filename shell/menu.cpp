@@ -16,6 +16,8 @@ Game::Game(const Services& services) {
     setAccessibleDescription(QStringLiteral("Главное меню"));
     start_ = new HotSpot(this, "Label3", QRect(536, 216, 241, 41), QStringLiteral("Запуск"));
     info_ = new HotSpot(this, "Label2", QRect(536, 296, 241, 49), QStringLiteral("Инфо"));
+    // The picture draws «Инфо» as tall as the other two buttons, centred in its taller hot spot.
+    info_->setDrawnButton(QRect(536, 300, 241, 41));
     exit_ = new HotSpot(this, "Label1", QRect(536, 384, 241, 41), QStringLiteral("Выход"));
     connect(start_, &HotSpot::clicked, this, &Game::startClicked);
     connect(info_, &HotSpot::clicked, this, &Game::infoClicked);

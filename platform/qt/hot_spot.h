@@ -24,8 +24,10 @@ public:
     // Rest, Hover while the pointer is over it, Down while the left button pressed in it is held
     // and the pointer is still inside.
     look::ButtonState state() const;
-    // The window's area to draw the state in: the hot spot's rectangle.
-    QRect stateArea() const { return geometry(); }
+    // The window's area to draw the state in: the drawn button, which is the hot spot's rectangle
+    // unless the picture draws the button smaller than the place the hot spot takes.
+    QRect stateArea() const { return drawn_.isNull() ? geometry() : drawn_; }
+    void setDrawnButton(QRect drawn) { drawn_ = drawn; }
     // What a screen reader's Press does: a click, while the hot spot is shown and enabled, unless
     // the pointer clicked it less than a second ago (the screen reader's own click, sent twice).
     void activate();
@@ -51,6 +53,7 @@ private:
     bool hovered_ = false;
     bool inside_ = false; // the pointer is inside while the button is held
     QElapsedTimer lastPointerClick_;
+    QRect drawn_;
 };
 
 // Draws each shown hot spot's button state on the window under it; `radius` rounds the corners

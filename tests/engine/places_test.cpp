@@ -327,7 +327,7 @@ TEST(Lettering, EveryWordIsSpelledAsTheGameTextsSpellIt) {
         QStringLiteral("версия"),    QStringLiteral("загрузка"), QStringLiteral("пульт"),
         QStringLiteral("пролог"),    QStringLiteral("канал"),    QStringLiteral("командная"),
         QStringLiteral("строка"),    QStringLiteral("сигнал"),   QStringLiteral("наша"),
-        QStringLiteral("вселенная"), QStringLiteral("уравнение")};
+        QStringLiteral("вселенная"), QStringLiteral("уравнение"), QStringLiteral("пуск")};
     static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
     for (const auto& [picture, lettering] : letteringOfEveryPicture()) {
         for (const QString& word : wordsOf(lettering)) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -88,4 +89,37 @@ TEST(DrawnButtons, AHiddenHotSpotDrawsNoState) {
     ASSERT_EQ(spot->state(), look::ButtonState::Hover);
     spot->hide();
     EXPECT_EQ(spot->state(), look::ButtonState::Rest);
+}
+
+TEST(DrawnButtons, AHotSpotTallerThanItsDrawnButtonLightsTheButtonOnly) {
+    QWidget window;
+    window.resize(200, 120);
+    auto* spot = new HotSpot(&window, "Label1", QRect(10, 10, 80, 60));
+    spot->setDrawnButton(QRect(10, 20, 80, 40));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The window draws its hot spots' states as the game's windows do.
+    struct Painter : QObject {
+        HotSpot* spot;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                auto* w = static_cast<QWidget*>(watched);
+                QPainter painter(w);
+                paintButtonStates(painter, {spot});
+            }
+            return false;
+        }
+    } painter;
+    painter.spot = spot;
+    window.installEventFilter(&painter);
+    QObject::connect(spot, &HotSpot::stateChanged, &window, qOverload<>(&QWidget::update));
+    // Rows of the hot spot 8 px above the drawn button, beyond the state's glow, and the button.
+    const QRect above(10, 10, 80, 4);
+    const QRect button(10, 20, 80, 40);
+    const QImage restAbove = window.grab(above).toImage();
+    const QImage restButton = window.grab(button).toImage();
+    QTest::mouseMove(window.windowHandle(), QPoint(50, 40));
+    ASSERT_EQ(spot->state(), look::ButtonState::Hover);
+    EXPECT_NE(window.grab(button).toImage(), restButton);
+    EXPECT_EQ(window.grab(above).toImage(), restAbove);
 }
