@@ -65,7 +65,7 @@ BLNC::BLNC(const Services& services) : services_(services) {
 
     // Made after the log pane, whose top-right corner the knob's hot spot overlaps.
     clearSpot_ = new HotSpot(this, "Label1", QRect(392, 64, 25, 25), QStringLiteral("Очистить"));
-    runSpot_ = new HotSpot(this, "Label3", QRect(344, 440, 73, 41), QStringLiteral("Выполнить"));
+    runSpot_ = new HotSpot(this, "Label3", QRect(344, 440, 73, 41), QStringLiteral("Пуск"));
     connect(clearSpot_, &HotSpot::clicked, this, &BLNC::clearLog);
     connect(runSpot_, &HotSpot::clicked, this, &BLNC::runInput);
 

@@ -196,7 +196,7 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
     desktop.type(QStringLiteral("command^diec<my_foto.see"));
-    ASSERT_TRUE(choose(QStringLiteral("Выполнить")));
+    ASSERT_TRUE(choose(QStringLiteral("Пуск")));
     EXPECT_TRUE(hear(QStringLiteral("notification"))
                     .startsWith(QStringLiteral(
                         "notification >file open\nCommentary to file: это типо я...\nФотография")));
