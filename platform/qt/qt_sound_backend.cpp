@@ -290,12 +290,12 @@ QtSoundBackend::~QtSoundBackend() {
     context.moveToThread(&output_);
     QMetaObject::invokeMethod(
         &context,
-        [this] {
+        [&live = live_, &lock = liveLock_] {
             for (;;) {
-                QMutexLocker liveLock(&liveLock_);
-                if (live_.empty())
+                QMutexLocker liveLock(&lock);
+                if (live.empty())
                     return;
-                Player* p = *live_.begin();
+                Player* p = *live.begin();
                 liveLock.unlock();
                 delete p;
             }
