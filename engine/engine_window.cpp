@@ -156,7 +156,9 @@ QString Engine::sceneSpeech() const {
     }
     if (!choices.isEmpty())
         speech += QStringLiteral("\nВарианты. ") + choices.join(QStringLiteral(". ")) + QLatin1Char('.');
-    if (scene.answerShown)
+    // The field is offered while it waits for a word; after the word has opened the way, the
+    // ending would sound as if it asked for more.
+    if (scene.answerShown && scene.answerText.isEmpty())
         speech += QStringLiteral("\nПоле «Пароль».");
     return speech;
 }

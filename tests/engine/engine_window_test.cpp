@@ -123,6 +123,11 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::KeypadModifier); // the console key
     EXPECT_EQ(exits.calls, std::vector<QString>{"console"});
     EXPECT_EQ(events.shown(announcer), QStringList());
+    // The password's ending: the field, filled now, is offered no more.
+    f.game.writeStory(QStringLiteral("text\\gt57.tf"), {QStringLiteral("Свобода.")});
+    window.answerBox()->setText(QStringLiteral("qz"));
+    QTest::mouseClick(slot(1), Qt::LeftButton);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Свобода.\nВарианты. Конец."});
 }
 
 TEST_F(EngineWindowTest, HoverHighlightsTheSlotUnderThePointerByItsWholeRectangle) {
