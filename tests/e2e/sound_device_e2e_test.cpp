@@ -15,6 +15,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The game in its copied folder, on the test's X server, playing to the private sound server.
+void startGame(QProcess& process, const GameCopy& game, const PrivateSoundServer& sound) {
+    QProcessEnvironment env = onTheDisplay();
+    env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(game.root());
+    process.start(game.path(QStringLiteral("game")), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+}
+
 enum class Stage { Splash, Quest };
 
 struct Row {
@@ -38,14 +48,7 @@ protected:
     }
     void TearDown() override { killAll(game.path(QStringLiteral("game"))); }
 
-    void start() {
-        QProcessEnvironment env = onTheDisplay();
-        env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(game.root());
-        process.start(game.path(QStringLiteral("game")), {});
-        ASSERT_TRUE(process.waitForStarted(10000));
-    }
+    void start() { startGame(process, game, sound); }
     QString errors() {
         stderr_ += QString::fromUtf8(process.readAllStandardError());
         return stderr_;
@@ -158,12 +161,7 @@ TEST(SoundDeviceIdentity, TheServerKnowsTheMusicByTheGamesNameIconAndRole) {
         GTEST_SKIP() << "no private PulseAudio server: " << sound.why();
     GameCopy game;
     QProcess process;
-    QProcessEnvironment env = onTheDisplay();
-    env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(game.root());
-    process.start(game.path(QStringLiteral("game")), {});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(startGame(process, game, sound));
 
     std::vector<std::map<QString, QString>> streams;
     QElapsedTimer clock;
