@@ -93,9 +93,12 @@ void BLNC::runInput() {
     runHandler(services_.program, services_.report, [&] {
         const qsizetype before = console_.log().size();
         const bool ends = console_.run(input_->text());
-        // Every row appends at least CR LF: an unchanged log means no row matched.
-        if (console_.log().size() == before)
+        // Every row appends at least CR LF: an unchanged log means no row matched. The screen stays
+        // as it was; a screen reader's player is told, who could not see that nothing came.
+        if (console_.log().size() == before) {
+            announcer_->announce(QStringLiteral("Консоль не ответила."));
             return;
+        }
         log_->appendPaneText(QStringView(console_.log()).sliced(before));
         if (console_.document() != shownDocument_) {
             shownDocument_ = console_.document();

@@ -100,6 +100,13 @@ Engine::Engine(Quest& quest, const Services& services)
     connect(&quest_, &Quest::flagsChanged, this, &Engine::showFlags);
     connect(&quest_, &Quest::answerBoxChanged, this, &Engine::showAnswerBox);
     announcer_ = new Announcer(this);
+    // Nothing changes on screen; a screen reader's player would hear nothing and could not tell a
+    // missed click from a wrong word.
+    connect(&quest_, &Quest::clickUnanswered, this, [this] {
+        const bool word = quest_.scene().answerShown && !quest_.scene().answerText.isEmpty();
+        announcer_->announce(word ? QStringLiteral("Пароль не подошёл.")
+                                  : QStringLiteral("Ничего не произошло."));
+    });
     connect(&quest_, &Quest::settled, this, [this] {
         const QString speech = sceneSpeech();
         announcer_->announce(speech);

@@ -74,6 +74,8 @@ void Quest::click(int slot) {
     }
     if (const Transition* row = findTransition(table, scene_.choices[slot].caption, scene_))
         apply(*row);
+    else
+        emit clickUnanswered(slot);
 }
 
 void Quest::apply(const Transition& row) {

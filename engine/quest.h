@@ -62,6 +62,8 @@ signals:
     // The opening, a transition or a hotkey has put its whole scene up: the passage is loaded and
     // the slots are set. Not after a click that matched nothing, nor when the quest is left.
     void settled();
+    // A click on a shown slot that no row of its table answered: nothing changes on screen.
+    void clickUnanswered(int slot);
 
 private:
     void apply(const Transition& row);

@@ -147,7 +147,7 @@ TEST_F(ConsoleWindowTest, AScreenReaderSeesButtonsThePanesTextAndTheShownPicture
 }
 
 // Each reply is read out with its document and picture, since the newest replies may lie below the
-// log pane's edge; a text that no row answers says nothing, as it shows nothing.
+// log pane's edge; a text that no row answers shows nothing, and a screen reader is told so.
 TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
     AccessibilityEvents events;
     open();
@@ -161,7 +161,7 @@ TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
               (QStringList{">-|kill_system.dea]",
                            ">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
                            "уравнение временных преобразований\nУравнение времени",
-                           "Журнал очищен."}));
+                           "Консоль не ответила.", "Журнал очищен."}));
 }
 
 TEST_F(ConsoleWindowTest, TheRunHotSpotRunsTheTypedLineAndKeepsIt) {

@@ -109,7 +109,8 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     events.clear();
     const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Нет такого");
     QTest::mouseClick(slot(1), Qt::LeftButton);
-    EXPECT_EQ(events.shown(announcer), QStringList());
+    EXPECT_EQ(events.shown(announcer), QStringList{"Ничего не произошло."});
+    events.clear();
     QTest::keyClick(window.windowHandle(), Qt::Key_F8);
     EXPECT_EQ(events.shown(announcer), QStringList{"Конец.\nВарианты. Конец."});
     events.clear();
@@ -119,7 +120,15 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     EXPECT_EQ(events.shown(announcer),
               QStringList{"Пароль?\nСкажи.\nВарианты. Ввести пароль.\nПоле «Пароль»."});
     events.clear();
-    QTest::mouseClick(slot(1), Qt::LeftButton);                                // a wrong password
+    // A click that nothing answers changes nothing on screen; a screen reader hears why.
+    QTest::mouseClick(slot(1), Qt::LeftButton);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Ничего не произошло."});
+    events.clear();
+    window.answerBox()->setText(QStringLiteral("QZ"));
+    QTest::mouseClick(slot(1), Qt::LeftButton, {}, QPoint(5, 5), 2 * QTest::mouseDoubleClickInterval);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Пароль не подошёл."});
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Пароль?\r\nСкажи.\r\n"));
+    events.clear();
     QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::KeypadModifier); // the console key
     EXPECT_EQ(exits.calls, std::vector<QString>{"console"});
     EXPECT_EQ(events.shown(announcer), QStringList());
