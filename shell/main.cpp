@@ -35,7 +35,7 @@ int main(int argc, char* argv[]) {
     if (playing.heldElsewhere()) {
         tellPlayer(
             QMessageBox::Information,
-            QStringLiteral("Игра уже запущена: её окно уже открыто.\n\nПапка игры: %1").arg(files.root()));
+            QStringLiteral("Игра уже запущена: её окно открыто.\n\nПапка игры: %1").arg(files.root()));
         return 1;
     }
     QtProgram program;
