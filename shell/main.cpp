@@ -33,9 +33,8 @@ int main(int argc, char* argv[]) {
     // ends, and the player goes on in the window that is already open.
     const GameDirectoryLock playing(files.root());
     if (playing.heldElsewhere()) {
-        tellPlayer(
-            QMessageBox::Information,
-            QStringLiteral("Игра уже запущена: её окно открыто.\n\nПапка игры: %1").arg(files.root()));
+        tellPlayer(QMessageBox::Information,
+                   QStringLiteral("Игра уже запущена: её окно открыто.\n\nПапка игры: %1").arg(files.root()));
         return 1;
     }
     QtProgram program;

@@ -324,9 +324,9 @@ TEST(Lettering, EveryWordIsSpelledAsTheGameTextsSpellIt) {
     ASSERT_TRUE(spelled.contains(QStringLiteral("контроллер"))) << "no game texts";
     // The few words the pictures use that no text happens to use, each checked once by hand.
     const QStringList ownWords{
-        QStringLiteral("версия"),    QStringLiteral("загрузка"), QStringLiteral("пульт"),
-        QStringLiteral("пролог"),    QStringLiteral("канал"),    QStringLiteral("командная"),
-        QStringLiteral("строка"),    QStringLiteral("сигнал"),   QStringLiteral("наша"),
+        QStringLiteral("версия"),    QStringLiteral("загрузка"),  QStringLiteral("пульт"),
+        QStringLiteral("пролог"),    QStringLiteral("канал"),     QStringLiteral("командная"),
+        QStringLiteral("строка"),    QStringLiteral("сигнал"),    QStringLiteral("наша"),
         QStringLiteral("вселенная"), QStringLiteral("уравнение"), QStringLiteral("пуск")};
     static const QRegularExpression cyrillic(QStringLiteral("\\p{Cyrillic}"));
     for (const auto& [picture, lettering] : letteringOfEveryPicture()) {
