@@ -107,12 +107,7 @@ Engine::Engine(Quest& quest, const Services& services)
         announcer_->announce(word ? QStringLiteral("Пароль не подошёл.")
                                   : QStringLiteral("Ничего не произошло."));
     });
-    connect(&quest_, &Quest::settled, this, [this] {
-        const QString speech = sceneSpeech();
-        announcer_->announce(speech);
-        // Where a screen reader asks what has the focus (the window itself), the scene again.
-        setAccessibleDescription(speech);
-    });
+    connect(&quest_, &Quest::settled, this, [this] { announcer_->announce(sceneSpeech()); });
     showSlots();
 }
 

@@ -151,6 +151,8 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     EXPECT_TRUE(
         hear(QStringLiteral("notification "))
             .endsWith(QStringLiteral("\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.")));
+    // Once: the window's arrival says its name alone, not the scene a second time.
+    EXPECT_EQ(desktop.utterances().filter(QStringLiteral("Варианты. Виртуальный ресторан.")).size(), 1);
     // Each choice by its spoken name, each new scene heard before the next choice.
     const char* road[] = {
         "Подводный мир",
