@@ -7,9 +7,11 @@
 #include "platform/qt/text_pane.h"
 #include "session/closing.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 #include <iterator>
 #include <tuple>
@@ -25,10 +27,22 @@ struct PictureSlotPlace {
 };
 
 const PictureSlotPlace picturePlaces[] = {
-    {"Image1", ":/art/console_universe.svg", {456, 456, 300, 107}, "Набросок: наша Вселенная"},
-    {"Image2", ":/art/console_equation.svg", {456, 464, 300, 91}, "Уравнение времени"},
-    {"Image3", ":/art/console_portrait.svg", {552, 480, 100, 75}, "Фотография"},
-    {"Image4", ":/art/console_stranger.svg", {528, 456, 150, 113}, "Размытая фотография"},
+    {"Image1",
+     ":/art/console_universe.svg",
+     {456, 456, 300, 107},
+     "Набросок в тетради в клетку: воронка с точкой начала и россыпью галактик, подпись «наша Вселенная»"},
+    {"Image2",
+     ":/art/console_equation.svg",
+     {456, 464, 300, 91},
+     "Листок в клетку: «уравнение времени», формула по частям, на полях обведено «№ 478»"},
+    {"Image3",
+     ":/art/console_portrait.svg",
+     {552, 480, 100, 75},
+     "Старая фотография: мужчина в тёмном пиджаке, в петлице веточка мирта"},
+    {"Image4",
+     ":/art/console_stranger.svg",
+     {528, 456, 150, 113},
+     "Размытая фотография: тёмная комната, смутная фигура, на месте глаз две светлые точки"},
 };
 
 TextPane* makePane(QWidget* parent, const char* name, QRect geometry, const QColor& colour,
@@ -56,6 +70,9 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
     leaveKeypadToScreenReader(*input_);
+    // Enter does nothing here, which a player who cannot see the screen cannot tell.
+    connect(input_, &QLineEdit::returnPressed, this,
+            [this] { announcer_->announce(QStringLiteral("Команды запускает кнопка «Пуск».")); });
     look::setColours(*input_, {{QPalette::Base, look::inputBack}, {QPalette::Text, look::inputText}});
 
     log_ = makePane(this, "Con", QRect(32, 72, 377, 345), look::logText, QStringLiteral("Журнал консоли"));
@@ -90,6 +107,8 @@ void BLNC::showPicture(int slot) {
 }
 
 void BLNC::runInput() {
+    if (ended_)
+        return;
     runHandler(services_.program, services_.report, [&] {
         const qsizetype before = console_.log().size();
         const bool ends = console_.run(input_->text());
@@ -107,7 +126,7 @@ void BLNC::runInput() {
         showPicture(console_.picture());
         if (ends) {
             ended_ = true;
-            services_.program.end(0);
+            endAfterFarewell();
             return;
         }
         // The reply, the document and its picture, read out at once: the newest replies may lie
@@ -123,7 +142,24 @@ void BLNC::runInput() {
     });
 }
 
+void BLNC::endAfterFarewell() {
+    if (!QAccessible::isActive()) {
+        services_.program.end(0);
+        return;
+    }
+    // A screen reader reads the farewell from the window; a program gone at once would leave the
+    // player with nothing said. The window stays as it is, deaf to clicks, until it has been said.
+    announcer_->announce(console_.document() + QStringLiteral("\nИгра окончена."));
+    constexpr int farewellMs = 2500;
+    QTimer::singleShot(farewellMs, this, [this] {
+        if (!services_.program.ending())
+            services_.program.end(0);
+    });
+}
+
 void BLNC::clearLog() {
+    if (ended_)
+        return;
     console_.clear();
     log_->setPaneText(console_.log());
     announcer_->announce(QStringLiteral("Журнал очищен."));
@@ -139,7 +175,9 @@ void BLNC::paintEvent(QPaintEvent*) {
 
 void BLNC::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (!ended_)
+    if (ended_ && !services_.program.ending())
+        services_.program.end(0); // closed while the farewell is said: the end comes now
+    else if (!ended_)
         runClosingSequence(services_, FlagReset::Yes);
 }
 

@@ -33,7 +33,8 @@ public:
     QWidget* pictureSlot(int slot) const { return pictures_[slot - 1]; }
 
     // What a click on the run hot spot does: runs the input line's whole text; the end command
-    // then ends the program without the closing sequence.
+    // then ends the program without the closing sequence (with a screen reader on, once the
+    // farewell has been said).
     void runInput();
     // What a click on the clear hot spot does: the log becomes ">_".
     void clearLog();
@@ -43,6 +44,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The end command's end: at once, or once a screen reader has said the farewell.
+    void endAfterFarewell();
     // Shows picture slot 1 to 4 and hides the others; 0 hides all.
     void showPicture(int slot);
 

@@ -143,7 +143,7 @@ TEST_F(ConsoleWindowTest, AScreenReaderSeesButtonsThePanesTextAndTheShownPicture
     EXPECT_EQ(window.pictureSlot(4), nullptr);
     ASSERT_TRUE(window.pictureSlot(3));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.pictureSlot(3))->role(), QAccessible::Graphic);
-    EXPECT_EQ(name(window.pictureSlot(3)), QStringLiteral("Фотография"));
+    EXPECT_TRUE(name(window.pictureSlot(3)).startsWith(QStringLiteral("Старая фотография: мужчина")));
 }
 
 // Each reply is read out with its document and picture, since the newest replies may lie below the
@@ -160,8 +160,15 @@ TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
     EXPECT_EQ(events.shown(announcer),
               (QStringList{">-|kill_system.dea]",
                            ">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
-                           "уравнение временных преобразований\nУравнение времени",
+                           "уравнение временных преобразований\nЛисток в клетку: «уравнение времени», "
+                           "формула по частям, на полях обведено «№ 478»",
                            "Консоль не ответила.", "Журнал очищен."}));
+    // Enter runs nothing; a player who cannot see that is told what does.
+    events.clear();
+    const QString log = shownLog();
+    QTest::keyClick(window.inputLine(), Qt::Key_Return);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Команды запускает кнопка «Пуск»."});
+    EXPECT_EQ(shownLog(), log);
 }
 
 TEST_F(ConsoleWindowTest, TheRunHotSpotRunsTheTypedLineAndKeepsIt) {
