@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace vortelia {
 namespace {
@@ -71,8 +72,10 @@ Engine::Engine(Quest& quest, const Services& services)
         slots_[i] = new HotSpot(this, slotNames[i], QRect(472, 504 + 32 * i, 297, 17));
         slots_[i]->setAlignment(Qt::AlignCenter);
         connect(slots_[i], &HotSpot::stateChanged, this, [this] { update(); });
-        connect(slots_[i], &HotSpot::clicked, this,
-                [this, i] { runHandler(services_.program, services_.report, [&] { quest_.click(i); }); });
+        connect(slots_[i], &HotSpot::clicked, this, [this, i] {
+            clickedName_ = slots_[i]->accessibleName();
+            runHandler(services_.program, services_.report, [&] { quest_.click(i); });
+        });
     }
     static const char* holderNames[] = {"Label11", "Label12", "Label13"};
     static const QRect holderPlaces[] = {{328, 232, 33, 25}, {328, 264, 33, 25}, {376, 264, 33, 25}};
@@ -107,7 +110,13 @@ Engine::Engine(Quest& quest, const Services& services)
         announcer_->announce(word ? QStringLiteral("Пароль не подошёл.")
                                   : QStringLiteral("Ничего не произошло."));
     });
-    connect(&quest_, &Quest::settled, this, [this] { announcer_->announce(sceneSpeech()); });
+    connect(&quest_, &Quest::settled, this, [this] {
+        // A page of the same passage (the centre's address list) says only where the player is.
+        const bool samePassage = quest_.scene().story == announcedStory_;
+        announcedStory_ = quest_.scene().story;
+        announcer_->announce(sceneSpeech(samePassage));
+        clickedName_.clear();
+    });
     showSlots();
 }
 
@@ -121,12 +130,16 @@ void Engine::showAnswerBox() {
         answerBox_->setAlignment(Qt::AlignCenter);
         answerBox_->setFrame(false);
         answerBox_->setAccessibleName(QStringLiteral("Пароль"));
+        answerBox_->setAccessibleDescription(QStringLiteral("Впиши слово и щёлкни по «Enter parol»."));
         look::setColours(*answerBox_,
                          {{QPalette::Base, look::answerBack}, {QPalette::Text, look::answerText}});
         answerBox_->setMouseTracking(true);
         answerBox_->installEventFilter(this);
         connect(answerBox_, &QLineEdit::textChanged, &quest_, &Quest::setAnswerText);
         leaveKeypadToScreenReader(*answerBox_);
+        // Enter does nothing here, which a player who cannot see the screen cannot tell.
+        connect(answerBox_, &QLineEdit::returnPressed, this,
+                [this] { announcer_->announce(QStringLiteral("Слово вводит кнопка «Enter parol».")); });
         // Tells the player what the box asks for; it comes and goes with the box.
         // It lies on slot 1's row, whose clicks and hovers go through it to the slot or to the bare
         // window beneath.
@@ -146,23 +159,32 @@ void Engine::showAnswerBox() {
     update();
 }
 
-QString Engine::sceneSpeech() const {
+QString Engine::sceneSpeech(bool samePassage) const {
     // The passage as it reads, then the choices by their spoken names; a list without marks that
-    // a screen reader would spell out.
+    // a screen reader would spell out. Another page of the same passage says only which page it is.
     const Scene& scene = quest_.scene();
-    QString speech = QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    QStringList parts;
+    if (!samePassage) {
+        parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+    } else {
+        static const QRegularExpression page(QStringLiteral("страниц[аеы] (\\d+)"));
+        const QRegularExpressionMatch match = page.match(clickedName_);
+        if (match.hasMatch())
+            parts << QStringLiteral("Страница %1.").arg(match.captured(1));
+    }
     QStringList choices;
     for (const ChoiceSlot& choice : scene.choices) {
         if (choice.shown)
             choices << spokenCaption(choice.caption);
     }
     if (!choices.isEmpty())
-        speech += QStringLiteral("\nВарианты. ") + choices.join(QStringLiteral(". ")) + QLatin1Char('.');
+        parts << QStringLiteral("Варианты. ") + choices.join(QStringLiteral(". ")) + QLatin1Char('.');
     // The field is offered while it waits for a word; after the word has opened the way, the
     // ending would sound as if it asked for more.
     if (scene.answerShown && scene.answerText.isEmpty())
-        speech += QStringLiteral("\nПоле «Пароль».");
-    return speech;
+        parts << QStringLiteral("Поле «Пароль».");
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('\n'));
 }
 
 void Engine::showSlots() {

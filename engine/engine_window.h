@@ -52,7 +52,7 @@ private:
     void showFlags();
     void showAnswerBox();
     // What a screen reader says when a scene is up: the passage, its choices, the answer box.
-    QString sceneSpeech() const;
+    QString sceneSpeech(bool samePassage) const;
     void paintChoiceRows(QPainter& painter);
 
     Quest& quest_;
@@ -63,6 +63,8 @@ private:
     QLineEdit* answerBox_ = nullptr;
     QLabel* answerCaption_ = nullptr;
     Announcer* announcer_;
+    QString announcedStory_; // the passage a screen reader was last given
+    QString clickedName_;    // the spoken name of the choice just clicked
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
     look::Backdrop place_;
 };

@@ -30,7 +30,8 @@ const Spoken spokenNames[] = {
     {"[HOST#478]", "Хост 478"},
     {"Нет...", "Нет"},
     {"Да...", "Да"},
-    {"Enter parol", "Ввести пароль"},
+    // Heard as it is written, which the passages quote, and then what it means.
+    {"Enter parol", "Enter parol, ввести пароль"},
     {"Ввести код карты: 8031", "Ввести код карты 8031"},
     {"Ввести код доступа: 2929", "Ввести код доступа 2929"},
     {"Домик-башня", "Домик башня"},

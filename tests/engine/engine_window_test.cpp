@@ -118,7 +118,12 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
     QTest::mouseClick(slot(0), Qt::LeftButton);
     EXPECT_EQ(events.shown(announcer),
-              QStringList{"Пароль?\nСкажи.\nВарианты. Ввести пароль.\nПоле «Пароль»."});
+              QStringList{"Пароль?\nСкажи.\nВарианты. Enter parol, ввести пароль.\nПоле «Пароль»."});
+    events.clear();
+    // Enter sends no word; a player who cannot see that is told what does.
+    QTest::keyClick(window.answerBox(), Qt::Key_Return);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Слово вводит кнопка «Enter parol»."});
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Пароль?\r\nСкажи.\r\n"));
     events.clear();
     // A click that nothing answers changes nothing on screen; a screen reader hears why.
     QTest::mouseClick(slot(1), Qt::LeftButton);
@@ -137,6 +142,34 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     window.answerBox()->setText(QStringLiteral("qz"));
     QTest::mouseClick(slot(1), Qt::LeftButton);
     EXPECT_EQ(events.shown(announcer), QStringList{"Свобода.\nВарианты. Конец."});
+}
+
+// The centre's address list is one passage on five pages: turning a page says which page has come
+// and its choices, not the passage again.
+TEST_F(EngineWindowTest, AnotherPageOfTheSamePassageSaysOnlyWhichPageItIsAndItsChoices) {
+    f.game.writeStory(QStringLiteral("text\\gt15.tf"), {QStringLiteral("Адреса.")});
+    AccessibilityEvents events;
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
+    const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Войти в главное меню");
+    const struct {
+        int slot;
+        const char* heard;
+    } turns[] = {
+        {1, "Адреса.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
+        {2, "Страница 2.\nВарианты. Ресторан Vibi. Клуб Elen. Далее, страница 3."},
+        {2, "Страница 3.\nВарианты. Музей. Парк юрского периода. Далее, страница 4."},
+        {2, "Страница 4.\nВарианты. Клиника EnemaLife. Офис Melisa. Далее, страница 5."},
+        {2, "Страница 5.\nВарианты. Планетарий. Назад, к странице 1."},
+        {1, "Страница 1.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
+    };
+    for (const auto& turn : turns) {
+        events.clear();
+        QTest::mouseClick(slot(turn.slot), Qt::LeftButton, {}, QPoint(5, 5),
+                          2 * QTest::mouseDoubleClickInterval);
+        EXPECT_EQ(events.shown(announcer), QStringList{QString::fromUtf8(turn.heard)});
+    }
 }
 
 TEST_F(EngineWindowTest, HoverHighlightsTheSlotUnderThePointerByItsWholeRectangle) {
