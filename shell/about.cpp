@@ -27,7 +27,8 @@ About::About(const Services& services) : services_(services) {
     box_->setCursorWidth(0);
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box_->setFont(look::serifFont(11));
-    box_->setAccessibleName(QStringLiteral("Об игре"));
+    // Named after the menu's button that leads here: the text's own first line is its title.
+    box_->setAccessibleName(QStringLiteral("Инфо"));
     look::setColours(*box_, {{QPalette::Base, look::readmeBack}, {QPalette::Text, look::menuText}});
     // The picture draws the box's frame; the scroll bar is drawn in the same flat teal.
     box_->setFrameShape(QFrame::NoFrame);

@@ -14,7 +14,8 @@ GameOver::GameOver(const Services& services) : services_(services) {
     setAccessibleName(QStringLiteral("Game Over"));
     // The window holds the focus itself, so that a screen reader says which screen has come.
     setFocusPolicy(Qt::TabFocus);
-    setAccessibleDescription(QStringLiteral("Конец игры"));
+    // The screen has no button: a player who cannot see it is told the way out.
+    setAccessibleDescription(QStringLiteral("Конец игры. Чтобы выйти, закрой окно: Alt+F4."));
     services_.sound.execute(QStringLiteral("play sound\\gotrack.mp3"));
 }
 

@@ -16,6 +16,9 @@ Main::Main(const Services& services) {
     look::setupWindow(*this, gameTitle(), QSize(799, 593));
     setAutoFillBackground(true);
     look::setColours(*this, {{QPalette::Window, look::splashBack}});
+    // The window holds the focus itself, so that a screen reader says what is on screen.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleDescription(QStringLiteral("Загрузка…"));
     new Picture(this, "Image1", QStringLiteral(":/art/splash_logo.svg"), QRect(168, 160, 471, 278),
                 gameTitle());
 

@@ -292,7 +292,7 @@ TEST_F(ShellTest, TheBeginLabelClickedWhileThePrologueLoadsWaitsForTheLoad) {
     EXPECT_FALSE(screens.prologue()->isVisible());
 }
 
-// Every screen is a frame; the menu, the prologue and the game-over screen hold the focus
+// Every screen is a frame; the splash, the menu, the prologue and the game-over screen hold the focus
 // themselves with a word that says which screen has come, and About gives it to its readme, whose
 // lines a screen reader finds where they are drawn.
 TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
@@ -308,6 +308,10 @@ TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
                   window->accessibleName().isEmpty() ? window->windowTitle() : window->accessibleName());
         return frame;
     };
+    screens.start();
+    QAccessibleInterface* splash = arrived(screens.splash());
+    EXPECT_TRUE(splash->state().focused);
+    EXPECT_EQ(splash->text(QAccessible::Description), QStringLiteral("Загрузка…"));
     toMenu();
     QAccessibleInterface* menu = arrived(screens.menu());
     EXPECT_TRUE(menu->state().focused);
@@ -346,6 +350,7 @@ TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
     ASSERT_TRUE(screens.gameOver());
     frame = arrived(screens.gameOver());
     EXPECT_TRUE(frame->state().focused);
-    EXPECT_EQ(frame->text(QAccessible::Description), QStringLiteral("Конец игры"));
+    EXPECT_EQ(frame->text(QAccessible::Description),
+              QStringLiteral("Конец игры. Чтобы выйти, закрой окно: Alt+F4."));
     EXPECT_EQ(events.shown(announcer).size(), 1) << "the prologue was announced again";
 }
