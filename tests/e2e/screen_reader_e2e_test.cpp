@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <utility>
+
 using namespace vortelia::testing;
 using namespace std::chrono_literals;
 
@@ -138,9 +140,10 @@ protected:
 // The menu and About, the prologue, the quest by the shortest road to the password, the console
 // with a document and its picture.
 TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
+    hear(QStringLiteral("Загрузка"), 30s);
     hear(QStringLiteral("Главное меню"), 30s);
     ASSERT_TRUE(choose(QStringLiteral("Инфо")));
-    hear(QStringLiteral("Об игре read only text"));
+    hear(QStringLiteral("Инфо read only text"));
     ASSERT_TRUE(choose(QStringLiteral("Назад"), From::Top));
     hear(QStringLiteral("Главное меню"));
     ASSERT_TRUE(choose(QStringLiteral("Запуск")));
@@ -186,25 +189,35 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
         "Ехать на Ивин роуч 47",
         "Нет",
     };
+    static const QRegularExpression page(QStringLiteral("страница (\\d)"));
+    bool onAPage = false;
     for (const char* choice : road) {
         SCOPED_TRACE(choice);
         ASSERT_TRUE(choose(QString::fromUtf8(choice)));
-        ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+        const QString said = hear(QStringLiteral("Варианты."));
+        ASSERT_FALSE(said.isEmpty());
+        // From one page of the address list to the next: the page, not the passage again.
+        const QRegularExpressionMatch turned = page.match(QString::fromUtf8(choice));
+        const bool fromAPage = std::exchange(onAPage, turned.hasMatch());
+        if (turned.hasMatch() && fromAPage)
+            EXPECT_TRUE(said.startsWith(
+                QStringLiteral("notification Страница %1.\nВарианты.").arg(turned.captured(1))))
+                << said.toStdString();
     }
     ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));
     hear(QStringLiteral("Пароль text")); // the field alone: its caption stays out of review
     desktop.type(QStringLiteral("mirt"));
-    ASSERT_TRUE(choose(QStringLiteral("Ввести пароль")));
+    ASSERT_TRUE(choose(QStringLiteral("Enter parol, ввести пароль")));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
     desktop.type(QStringLiteral("command^diec<my_foto.see"));
     ASSERT_TRUE(choose(QStringLiteral("Пуск")));
     EXPECT_TRUE(hear(QStringLiteral("notification"))
                     .startsWith(QStringLiteral(
-                        "notification >file open\nCommentary to file: это типо я...\nФотография")));
+                        "notification >file open\nCommentary to file: это типо я...\nСтарая фотография")));
     // The picture that came with the document is on the screen's last line.
     ASSERT_TRUE(enterFlatReview());
-    EXPECT_EQ(press(QStringLiteral("Insert+KP_Page_Up")), QStringLiteral("Фотография"));
+    EXPECT_TRUE(press(QStringLiteral("Insert+KP_Page_Up")).startsWith(QStringLiteral("Старая фотография")));
 }
 
 // F8 and the game-over screen.
@@ -218,5 +231,26 @@ TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
     EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. Конец.")));
     ASSERT_TRUE(choose(QStringLiteral("Конец")));
     hear(QStringLiteral("Game Over frame"));
-    hear(QStringLiteral("Конец игры"));
+    hear(QStringLiteral("Конец игры. Чтобы выйти, закрой окно: Alt+F4."));
+}
+
+// The console key from the first scene, Enter in the command line, and the end command's farewell.
+TEST_F(BlindPlayer, HearsTheConsoleSayGoodByeBeforeTheGameEnds) {
+    hear(QStringLiteral("Главное меню"), 30s);
+    ASSERT_TRUE(choose(QStringLiteral("Запуск")));
+    ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
+    ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
+    ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+    desktop.press(QStringLiteral("KP_Separator"));
+    hear(QStringLiteral("консоль управления AI Voriva VUR"));
+    hear(QStringLiteral("Команда text"));
+    desktop.type(QStringLiteral("command^end<consol"));
+    desktop.press(QStringLiteral("Return")); // runs nothing, and says what does
+    hear(QStringLiteral("notification Команды запускает кнопка «Пуск»."));
+    ASSERT_TRUE(choose(QStringLiteral("Пуск")));
+    // Said before the game goes, which it then does on its own, the story flags kept.
+    hear(QStringLiteral("notification Good By!\nИгра окончена."));
+    ASSERT_TRUE(game.waitForFinished(10000));
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
 }
