@@ -76,8 +76,11 @@ void apply(QApplication& app) {
 }
 
 QIcon programIcon() {
-    // The pre-rendered 48 and 96 pixels; the window system's smaller sizes are scaled from them.
+    // The pixel drawings where a title bar or task bar wants 16 to 32 pixels (the SVG scaled down
+    // blurs there), the SVG's pre-rendered 48 and 96 above; other sizes are scaled from the nearest.
     QIcon icon;
+    for (const int size : {16, 24, 32})
+        icon.addPixmap(picture(QStringLiteral(":/art/icon_%1.svg").arg(size), QSize(size, size), 1.0));
     for (const qreal ratio : {1.0, 2.0}) {
         QPixmap pixmap = picture(QStringLiteral(":/art/icon.svg"), QSize(48, 48), ratio);
         pixmap.setDevicePixelRatio(1.0);

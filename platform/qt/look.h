@@ -69,7 +69,8 @@ QFont uiFont();
 QFont sansFont(int pixelSize);
 QFont serifFont(int pixelSize);
 
-// The program icon at 48 and 96 pixels; apply() makes it every window's.
+// The program icon: its pixel drawings at 16, 24 and 32 pixels, the SVG at 48 and 96; apply() makes
+// it every window's.
 QIcon programIcon();
 // A picture of the program's resources rendered for the widget's device pixel ratio.
 QPixmap picture(const QString& resource, QSize size, qreal devicePixelRatio);

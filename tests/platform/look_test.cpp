@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QIcon>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -86,6 +87,27 @@ TEST(Pictures, TheConsolesClearKnobIsRed) {
     ASSERT_GT(inside, 100);
     // Besides the knob itself, the arrow drawn on it.
     EXPECT_GT(red, inside / 2) << red << " of " << inside << " pixels are red";
+}
+
+// Where the desktop asks for a small icon the windows give it the drawing made for that size, and
+// that drawing is whole pixels: a blended pixel is a shape off the grid, which blurs.
+TEST(Pictures, SmallWindowIconsAreThePixelDrawings) {
+    const QIcon icon = look::programIcon();
+    for (const int size : {16, 24, 32}) {
+        SCOPED_TRACE(size);
+        const QString drawing = QStringLiteral(":/art/icon_%1.svg").arg(size);
+        const QImage drawn = renderSvg(drawing, QSizeF(size, size), 1.0);
+        EXPECT_EQ(largestDifference(icon.pixmap(QSize(size, size)).toImage(), drawn), 0);
+        // Drawn four times larger, each pixel is a block of one colour.
+        const QImage large =
+            renderSvg(drawing, QSizeF(size, size), 4.0).convertToFormat(QImage::Format_ARGB32);
+        int blended = 0;
+        for (int y = 0; y < 4 * size; ++y) {
+            for (int x = 0; x < 4 * size; ++x)
+                blended += large.pixel(x, y) != large.pixel(x / 4 * 4, y / 4 * 4);
+        }
+        EXPECT_EQ(blended, 0) << "pixels of the large drawing unlike their block's corner";
+    }
 }
 
 // A frame that fits is centred on the available area; one larger than the area (the menu at scale 2
