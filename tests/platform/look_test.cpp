@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using namespace vortelia;
 
@@ -87,6 +88,61 @@ TEST(Pictures, TheConsolesClearKnobIsRed) {
     ASSERT_GT(inside, 100);
     // Besides the knob itself, the arrow drawn on it.
     EXPECT_GT(red, inside / 2) << red << " of " << inside << " pixels are red";
+}
+
+// The quest screen's three panels share one grid: one margin to the window's edges, one gutter
+// between panels, shared edges; and each frame runs clear of what the window puts in it.
+TEST(Pictures, TheQuestPanelsShareOneGridAroundTheirContents) {
+    const QImage quest =
+        look::picture(QStringLiteral(":/art/quest_background.svg"), QSize(800, 600), 1).toImage();
+    const int clientHeight = 598; // the picture's two bottom rows lie outside the window
+    const auto frameAt = [&](int x, int y) { return quest.pixelColor(x, y).green() > 150; };
+    // Where a frame line starts, along a row or down a column away from the corners.
+    const auto across = [&](int y) {
+        std::vector<int> found;
+        for (int x = 0; x < quest.width(); ++x)
+            if (frameAt(x, y) && (x == 0 || !frameAt(x - 1, y)))
+                found.push_back(x);
+        return found;
+    };
+    const auto down = [&](int x) {
+        std::vector<int> found;
+        for (int y = 0; y < clientHeight; ++y)
+            if (frameAt(x, y) && (y == 0 || !frameAt(x, y - 1)))
+                found.push_back(y);
+        return found;
+    };
+    const std::vector<int> storyRow = across(300), choiceRow = across(545), leftColumn = down(200),
+                           rightColumn = down(620);
+    ASSERT_EQ(storyRow.size(), 4) << ::testing::PrintToString(storyRow);
+    ASSERT_EQ(choiceRow.size(), 4) << ::testing::PrintToString(choiceRow);
+    ASSERT_EQ(leftColumn.size(), 2) << ::testing::PrintToString(leftColumn);
+    ASSERT_EQ(rightColumn.size(), 4) << ::testing::PrintToString(rightColumn);
+    const QRect left(QPoint(storyRow[0], leftColumn[0]), QPoint(storyRow[1], leftColumn[1]));
+    const QRect story(QPoint(storyRow[2], rightColumn[0]), QPoint(storyRow[3], rightColumn[1]));
+    const QRect choice(QPoint(choiceRow[2], rightColumn[2]), QPoint(choiceRow[3], rightColumn[3]));
+    EXPECT_EQ(choiceRow[0], storyRow[0]);
+    EXPECT_EQ(choiceRow[1], storyRow[1]);
+
+    const int margin = left.left();
+    for (const int edge :
+         {left.top(), story.top(), quest.width() - 1 - story.right(), quest.width() - 1 - choice.right(),
+          clientHeight - 1 - left.bottom(), clientHeight - 1 - choice.bottom()})
+        EXPECT_EQ(edge, margin);
+    EXPECT_EQ(choice.left(), story.left());
+    EXPECT_EQ(story.left() - left.right(), choice.top() - story.bottom()) << "the gutters";
+
+    // Inside the frames: the place picture, the story panel's text and each choice slot with the
+    // glow it gets under the pointer.
+    const auto inside = [](const QRect& frame, const QRect& content) {
+        return ::testing::AssertionResult(frame.adjusted(1, 1, -1, -1).contains(content))
+               << "frame " << frame.x() << "," << frame.y() << " to " << frame.right() << ","
+               << frame.bottom();
+    };
+    EXPECT_TRUE(inside(left, QRect(8, 8, 432, 582)));
+    EXPECT_TRUE(inside(story, QRect(456, 8, 329, 465)));
+    for (const int top : {504, 536, 568})
+        EXPECT_TRUE(inside(choice, QRect(472, top, 297, 17).adjusted(-4, -6, 4, 6))) << top;
 }
 
 // Where the desktop asks for a small icon the windows give it the drawing made for that size, and
