@@ -1,4 +1,5 @@
-// Centring a window by its whole frame, and the pictures the build pre-renders.
+// Centring a window by its whole frame, and the pictures: as the build pre-renders them, the
+// icon's small drawings, the quest screen's panels.
 
 #include "platform/qt/look.h"
 #include "platform/qt/svg_render.h"
@@ -133,7 +134,7 @@ TEST(Pictures, TheQuestPanelsShareOneGridAroundTheirContents) {
     EXPECT_EQ(story.left() - left.right(), choice.top() - story.bottom()) << "the gutters";
 
     // Inside the frames: the place picture, the story panel's text and each choice slot with the
-    // glow it gets under the pointer.
+    // lit box of its glow (the glow's faint halo may reach past the bottom frame).
     const auto inside = [](const QRect& frame, const QRect& content) {
         return ::testing::AssertionResult(frame.adjusted(1, 1, -1, -1).contains(content))
                << "frame " << frame.x() << "," << frame.y() << " to " << frame.right() << ","
