@@ -76,7 +76,7 @@ void apply(QApplication& app) {
 }
 
 QIcon programIcon() {
-    // The pixel drawings where a title bar or task bar wants 16 to 32 pixels (the SVG scaled down
+    // The pixel drawings where a title bar or a dock wants 16 to 32 pixels (the SVG scaled down
     // blurs there), the SVG's pre-rendered 48 and 96 above; other sizes are scaled from the nearest.
     QIcon icon;
     for (const int size : {16, 24, 32})
