@@ -1,6 +1,7 @@
 #include "shell/about.h"
 
 #include "platform/line_loading.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/qt_host.h"
 #include "shell/splash.h"
@@ -14,14 +15,9 @@ namespace vortelia {
 
 About::About(const Services& services) : services_(services) {
     look::setupWindow(*this, gameTitle(), QSize(797, 591));
-    // A rich text box, read-only: the plain one tells a screen reader that every paragraph lies at
-    // the box's top edge.
-    box_ = new QTextEdit(this);
+    box_ = new ReadingBox(this);
     box_->setObjectName(QStringLiteral("Text1"));
     box_->setGeometry(48, 264, 529, 297);
-    box_->setReadOnly(true);
-    box_->setAcceptRichText(false);
-    box_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A read-only text needs no blinking caret, which Qt draws inverted (salmon on the teal); the
     // caret a screen reader follows is the box's own all the same.
     box_->setCursorWidth(0);

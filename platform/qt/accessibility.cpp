@@ -4,9 +4,12 @@
 #include "platform/qt/picture.h"
 #include "platform/qt/text_pane.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -177,6 +180,152 @@ public:
     }
 };
 
+// The box's text by visual lines. A character scrolled out of sight is reported far outside
+// every screen, above or below as it lies, so that a review of what is on screen skips it and
+// its order stays.
+class ReadingBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ReadingBoxAccessible(ReadingBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.multiLine = true;
+        s.editable = false;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = plain();
+        startOffset = std::clamp(startOffset, 0, static_cast<int>(all.size()));
+        endOffset = endOffset < 0 ? static_cast<int>(all.size())
+                                  : std::clamp(endOffset, startOffset, static_cast<int>(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(plain().size()); }
+
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(box()->document());
+        cursor.setPosition(std::clamp(offset, 0, characterCount()));
+        const QRect caret = box()->cursorRect(cursor); // viewport coordinates, scrolled
+        QTextCursor next = cursor;
+        next.movePosition(QTextCursor::NextCharacter);
+        const QRect after = box()->cursorRect(next);
+        const int width = after.top() == caret.top() ? std::max(after.left() - caret.left(), 1) : 1;
+        const QRect inViewport(caret.left(), caret.top(), width, caret.height());
+        const QRect view = box()->viewport()->rect();
+        if (inViewport.bottom() < view.top())
+            return QRect(0, -offscreen, width, caret.height());
+        if (inViewport.top() > view.bottom())
+            return QRect(0, offscreen, width, caret.height());
+        return inViewport.translated(box()->viewport()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const QPoint at = box()->viewport()->mapFromGlobal(point);
+        if (!box()->viewport()->rect().contains(at))
+            return -1;
+        return box()->cursorForPosition(at).position();
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        return line(offset, 0, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        return line(offset, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        return line(offset, 1, start, end);
+    }
+
+    int cursorPosition() const override { return box()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(std::clamp(position, 0, characterCount()));
+        box()->setTextCursor(cursor);
+    }
+    int selectionCount() const override { return box()->textCursor().hasSelection() ? 1 : 0; }
+    void selection(int index, int* start, int* end) const override {
+        const QTextCursor cursor = box()->textCursor();
+        *start = *end = 0;
+        if (index == 0 && cursor.hasSelection()) {
+            *start = cursor.selectionStart();
+            *end = cursor.selectionEnd();
+        }
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override {
+        QTextCursor cursor = box()->textCursor();
+        cursor.clearSelection();
+        box()->setTextCursor(cursor);
+    }
+    void setSelection(int, int start, int end) override {
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(std::clamp(start, 0, characterCount()));
+        cursor.setPosition(std::clamp(end, 0, characterCount()), QTextCursor::KeepAnchor);
+        box()->setTextCursor(cursor);
+    }
+    void scrollToSubstring(int start, int) override {
+        QTextCursor cursor(box()->document());
+        cursor.setPosition(std::clamp(start, 0, characterCount()));
+        box()->setTextCursor(cursor);
+        box()->ensureCursorVisible();
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+private:
+    // Far enough outside any screen; within what the accessibility bus carries.
+    static constexpr int offscreen = 1'000'000;
+
+    ReadingBox* box() const { return static_cast<ReadingBox*>(widget()); }
+    QString plain() const { return box()->document()->toPlainText(); }
+
+    // The visual line holding the offset, or the one before or after it, as the box lays it out.
+    QString line(int offset, int step, int* start, int* end) const {
+        *start = *end = -1;
+        if (offset < 0 || offset > characterCount())
+            return {};
+        QTextBlock block = box()->document()->findBlock(offset);
+        if (!block.isValid() || !block.layout() || block.layout()->lineCount() == 0)
+            return {};
+        QTextLine line = block.layout()->lineForTextPosition(offset - block.position());
+        if (!line.isValid())
+            line = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        int index = line.lineNumber() + step;
+        // Into the paragraph before or after when the step leaves this one.
+        while (index < 0 || index >= block.layout()->lineCount()) {
+            block = index < 0 ? block.previous() : block.next();
+            if (!block.isValid() || !block.layout())
+                return {};
+            index = index < 0 ? block.layout()->lineCount() - 1 : 0;
+        }
+        line = block.layout()->lineAt(index);
+        *start = block.position() + line.textStart();
+        *end = *start + line.textLength();
+        // A paragraph's last line takes its break along, as a text box gives it.
+        if (index == block.layout()->lineCount() - 1 && block.next().isValid())
+            ++*end;
+        return text(*start, *end);
+    }
+};
+
 QAccessibleInterface* gameAccessible(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
@@ -189,6 +338,8 @@ QAccessibleInterface* gameAccessible(const QString& className, QObject* object) 
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("vortelia::Announcer"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String("vortelia::ReadingBox"))
+        return new ReadingBoxAccessible(static_cast<ReadingBox*>(widget));
     if (className == QLatin1String("vortelia::SilentCaption"))
         return new CaptionAccessible(widget);
     // Each screen is a top-level window of its own class: a frame, not a filler.
@@ -219,6 +370,13 @@ protected:
 
 SilentCaption::SilentCaption(const QString& text, QWidget* parent) : QLabel(text, parent) {
     installAccessibility();
+}
+
+ReadingBox::ReadingBox(QWidget* parent) : QTextEdit(parent) {
+    installAccessibility();
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void leaveKeypadToScreenReader(QWidget& textBox) {

@@ -5,6 +5,7 @@
 // passage or reply without taking the keyboard focus. The widgets install this themselves.
 
 #include <QLabel>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace vortelia {
@@ -24,6 +25,15 @@ class SilentCaption : public QLabel {
     Q_OBJECT
 public:
     SilentCaption(const QString& text, QWidget* parent);
+};
+
+// A read-only text box that a screen reader reads line by line as it is drawn, and whose lines
+// scrolled out of sight are out of its review: reported where they lie, they would mingle with
+// the window's controls above and below the box.
+class ReadingBox : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit ReadingBox(QWidget* parent);
 };
 
 // A notification of no size. Each announce() shows it again with the new text: a screen reader

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -156,6 +157,57 @@ TEST_F(Window, ATextPaneGivesNoLineBelowItsBottomEdge) {
     // A changed text is read anew.
     pane->setPaneText(QStringLiteral("ноль"));
     EXPECT_EQ(text->text(0, -1), QStringLiteral("ноль"));
+}
+
+// A screen reader's review keeps to what the window shows: a line of the reading box scrolled out
+// of sight must not be found among the window's controls above or below it; the caret still reads
+// the text line by line as it is drawn, all of it.
+TEST_F(Window, AReadingBoxShowsAScreenReaderOnlyTheLinesInSightAndReadsByDrawnLines) {
+    // Lines out of sight would lie inside the window, above and below the box.
+    window.resize(400, 500);
+    auto* box = new ReadingBox(&window);
+    box->setGeometry(20, 200, 200, 80);
+    box->show();
+    QStringList paragraphs;
+    for (int i = 1; i <= 6; ++i)
+        paragraphs << QStringLiteral("Абзац %1, в нём довольно длинная строка, которая переносится.").arg(i);
+    box->setPlainText(paragraphs.join(QLatin1Char('\n')));
+    QAccessibleInterface* iface = accessible(box);
+    EXPECT_EQ(iface->role(), QAccessible::EditableText);
+    EXPECT_TRUE(iface->state().readOnly);
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->characterCount(), box->toPlainText().size());
+    const QRect view(box->viewport()->mapToGlobal(QPoint(0, 0)), box->viewport()->size());
+    const QRect whole(window.mapToGlobal(QPoint(0, 0)), window.size());
+    const auto inSight = [&](int offset) { return view.intersects(text->characterRect(offset)); };
+    const auto outOfWindow = [&](int offset) { return !whole.intersects(text->characterRect(offset)); };
+    const int last = text->characterCount() - 1;
+    EXPECT_TRUE(inSight(0));
+    EXPECT_TRUE(outOfWindow(last));
+    EXPECT_GT(text->characterRect(last).top(), view.bottom()) << "what lies below is told as below";
+
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    EXPECT_TRUE(outOfWindow(0));
+    EXPECT_LT(text->characterRect(0).bottom(), view.top()) << "what lies above is told as above";
+    EXPECT_TRUE(inSight(last));
+    EXPECT_EQ(text->offsetAtPoint(text->characterRect(last).center()), last);
+    EXPECT_EQ(text->offsetAtPoint(view.topLeft() - QPoint(5, 5)), -1);
+
+    // Lines as drawn: a paragraph wider than the box is several lines, the last with its break.
+    int start = -1, end = -1;
+    const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_TRUE(paragraphs[0].startsWith(first));
+    EXPECT_LT(first.size(), paragraphs[0].size());
+    const QString second = text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, first.size());
+    EXPECT_TRUE(second.isEmpty() || paragraphs[0].mid(first.size()).startsWith(second.trimmed()));
+    EXPECT_EQ(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), first);
+    // The caret a screen reader follows is the box's own.
+    text->setCursorPosition(42);
+    EXPECT_EQ(box->textCursor().position(), 42);
+    EXPECT_EQ(text->cursorPosition(), 42);
 }
 
 TEST_F(Window, AnAnnouncementIsANotificationShownAgainEachTime) {
