@@ -36,10 +36,11 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// The pane's shown text, broken into lines exactly as the pane draws it.
-class TextPaneAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// A read-only text told by the lines it is drawn in: `line` gives the line holding an offset, or
+// the one before or after it.
+class DrawnLinesAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TextPaneAccessible(TextPane* pane) : QAccessibleWidget(pane, QAccessible::StaticText) {}
+    DrawnLinesAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
@@ -50,15 +51,55 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.readOnly = true;
         s.multiLine = true;
+        s.editable = false;
         return s;
     }
-
     QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
-    QString text(int startOffset, int endOffset) const override {
-        const int count = characterCount();
+    using QAccessibleTextInterface::text;
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                         int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        return line(offset, 0, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                             int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        return line(offset, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
+                            int* end) const override {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        return line(offset, 1, start, end);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+protected:
+    // The text from start to end, both brought within the text; an end of -1 is the text's end.
+    static QString slice(const QString& all, int startOffset, int endOffset) {
+        const auto count = static_cast<int>(all.size());
         startOffset = std::clamp(startOffset, 0, count);
         endOffset = endOffset < 0 ? count : std::clamp(endOffset, startOffset, count);
-        return pane()->shownText().mid(startOffset, endOffset - startOffset);
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+
+private:
+    virtual QString line(int offset, int step, int* start, int* end) const = 0;
+};
+
+// The pane's shown text, broken into lines exactly as the pane draws it.
+class TextPaneAccessible : public DrawnLinesAccessible {
+public:
+    explicit TextPaneAccessible(TextPane* pane) : DrawnLinesAccessible(pane, QAccessible::StaticText) {}
+
+    QString text(int startOffset, int endOffset) const override {
+        return slice(pane()->shownText().left(characterCount()), startOffset, endOffset);
     }
     // Only the lines that the pane shows, the one cut by its bottom edge included.
     int characterCount() const override {
@@ -88,24 +129,6 @@ public:
         }
         return -1;
     }
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        return lineAround(offset, 0, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        return lineAround(offset, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        return lineAround(offset, 1, start, end);
-    }
 
     // Nothing to select, no caret: the player only reads the pane.
     void selection(int, int* start, int* end) const override { *start = *end = 0; }
@@ -116,10 +139,6 @@ public:
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
 
 private:
     const TextPane* pane() const { return static_cast<const TextPane*>(widget()); }
@@ -149,7 +168,7 @@ private:
     }
 
     // The line holding the offset, or the one before or after it.
-    QString lineAround(int offset, int step, int* start, int* end) const {
+    QString line(int offset, int step, int* start, int* end) const override {
         const QTextLayout& layout = layOut();
         *start = *end = -1;
         if (offset < 0 || offset > shownEnd_ || layout.lineCount() == 0)
@@ -183,30 +202,12 @@ public:
 // The box's text by visual lines. A character scrolled out of sight is reported far outside
 // every screen, above or below as it lies, so that a review of what is on screen skips it and
 // its order stays.
-class ReadingBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class ReadingBoxAccessible : public DrawnLinesAccessible {
 public:
-    explicit ReadingBoxAccessible(ReadingBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+    explicit ReadingBoxAccessible(ReadingBox* box) : DrawnLinesAccessible(box, QAccessible::EditableText) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.multiLine = true;
-        s.editable = false;
-        return s;
-    }
-
-    QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
     QString text(int startOffset, int endOffset) const override {
-        const QString all = plain();
-        startOffset = std::clamp(startOffset, 0, static_cast<int>(all.size()));
-        endOffset = endOffset < 0 ? static_cast<int>(all.size())
-                                  : std::clamp(endOffset, startOffset, static_cast<int>(all.size()));
-        return all.mid(startOffset, endOffset - startOffset);
+        return slice(plain(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(plain().size()); }
 
@@ -231,25 +232,6 @@ public:
         if (!box()->viewport()->rect().contains(at))
             return -1;
         return box()->cursorForPosition(at).position();
-    }
-
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                         int* end) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        return line(offset, 0, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                             int* end) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        return line(offset, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start,
-                            int* end) const override {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        return line(offset, 1, start, end);
     }
 
     int cursorPosition() const override { return box()->textCursor().position(); }
@@ -285,10 +267,6 @@ public:
         box()->setTextCursor(cursor);
         box()->ensureCursorVisible();
     }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
-        return {};
-    }
 
 private:
     // Far enough outside any screen; within what the accessibility bus carries.
@@ -298,7 +276,7 @@ private:
     QString plain() const { return box()->document()->toPlainText(); }
 
     // The visual line holding the offset, or the one before or after it, as the box lays it out.
-    QString line(int offset, int step, int* start, int* end) const {
+    QString line(int offset, int step, int* start, int* end) const override {
         *start = *end = -1;
         if (offset < 0 || offset > characterCount())
             return {};

@@ -121,6 +121,14 @@ protected:
         lastClick.start();
         return true;
     }
+    // From the menu through the prologue to the first scene, heard whole.
+    void toTheFirstScene() {
+        hear(QStringLiteral("Главное меню"), 30s);
+        ASSERT_TRUE(choose(QStringLiteral("Запуск")));
+        ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
+        ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
+        ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+    }
     // What Orca says when the window comes or the scene changes: the last of `count` utterances.
     void expect(const QStringList& said) {
         for (const QString& text : said)
@@ -199,10 +207,11 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
         // From one page of the address list to the next: the page, not the passage again.
         const QRegularExpressionMatch turned = page.match(QString::fromUtf8(choice));
         const bool fromAPage = std::exchange(onAPage, turned.hasMatch());
-        if (turned.hasMatch() && fromAPage)
+        if (turned.hasMatch() && fromAPage) {
             EXPECT_TRUE(said.startsWith(
                 QStringLiteral("notification Страница %1.\nВарианты.").arg(turned.captured(1))))
                 << said.toStdString();
+        }
     }
     ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));
     hear(QStringLiteral("Пароль text")); // the field alone: its caption stays out of review
@@ -222,11 +231,7 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
 
 // F8 and the game-over screen.
 TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
-    hear(QStringLiteral("Главное меню"), 30s);
-    ASSERT_TRUE(choose(QStringLiteral("Запуск")));
-    ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
-    ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
-    ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(toTheFirstScene());
     desktop.press(QStringLiteral("F8"));
     EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. Конец.")));
     ASSERT_TRUE(choose(QStringLiteral("Конец")));
@@ -236,11 +241,7 @@ TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
 
 // The console key from the first scene, Enter in the command line, and the end command's farewell.
 TEST_F(BlindPlayer, HearsTheConsoleSayGoodByeBeforeTheGameEnds) {
-    hear(QStringLiteral("Главное меню"), 30s);
-    ASSERT_TRUE(choose(QStringLiteral("Запуск")));
-    ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
-    ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
-    ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
+    ASSERT_NO_FATAL_FAILURE(toTheFirstScene());
     desktop.press(QStringLiteral("KP_Separator"));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
