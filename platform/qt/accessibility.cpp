@@ -75,8 +75,11 @@ public:
             return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
         return line(offset, 1, start, end);
     }
-    QString attributes(int offset, int* start, int* end) const override {
-        *start = *end = offset;
+    // No attributes, in one run over the whole text: a run of no length makes a screen reader
+    // drop the last letter of the line it reads.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 
@@ -296,10 +299,9 @@ private:
         }
         line = block.layout()->lineAt(index);
         *start = block.position() + line.textStart();
+        // Without the paragraph's break, as Qt's own text boxes give a line: a screen reader that
+        // is given the break drops the line's last letter.
         *end = *start + line.textLength();
-        // A paragraph's last line takes its break along, as a text box gives it.
-        if (index == block.layout()->lineCount() - 1 && block.next().isValid())
-            ++*end;
         return text(*start, *end);
     }
 };

@@ -152,6 +152,7 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     hear(QStringLiteral("Главное меню"), 30s);
     ASSERT_TRUE(choose(QStringLiteral("Инфо")));
     hear(QStringLiteral("Инфо read only text"));
+    hear(QStringLiteral("ОБ ИГРЕ.")); // the caret's line, every letter of it
     ASSERT_TRUE(choose(QStringLiteral("Назад"), From::Top));
     hear(QStringLiteral("Главное меню"));
     ASSERT_TRUE(choose(QStringLiteral("Запуск")));

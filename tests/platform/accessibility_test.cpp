@@ -194,7 +194,8 @@ TEST_F(Window, AReadingBoxShowsAScreenReaderOnlyTheLinesInSightAndReadsByDrawnLi
     EXPECT_EQ(text->offsetAtPoint(text->characterRect(last).center()), last);
     EXPECT_EQ(text->offsetAtPoint(view.topLeft() - QPoint(5, 5)), -1);
 
-    // Lines as drawn: a paragraph wider than the box is several lines, the last with its break.
+    // Lines as drawn: a paragraph wider than the box is several lines; a paragraph's last line
+    // ends with its last letter, not its break.
     int start = -1, end = -1;
     const QString first = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
     EXPECT_EQ(start, 0);
@@ -204,6 +205,15 @@ TEST_F(Window, AReadingBoxShowsAScreenReaderOnlyTheLinesInSightAndReadsByDrawnLi
     EXPECT_EQ(start, first.size());
     EXPECT_TRUE(second.isEmpty() || paragraphs[0].mid(first.size()).startsWith(second.trimmed()));
     EXPECT_EQ(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), first);
+    const auto secondParagraph = static_cast<int>(paragraphs[0].size()) + 1;
+    EXPECT_TRUE(text->textBeforeOffset(secondParagraph, QAccessible::LineBoundary, &start, &end)
+                    .endsWith(QStringLiteral("переносится.")));
+    EXPECT_EQ(end, secondParagraph - 1);
+    // The text has no attributes, in one run that holds each offset: a run of no length would
+    // make a screen reader drop a line's last letter.
+    text->attributes(3, &start, &end);
+    EXPECT_LE(start, 3);
+    EXPECT_GT(end, 3);
     // The caret a screen reader follows is the box's own.
     text->setCursorPosition(42);
     EXPECT_EQ(box->textCursor().position(), 42);
