@@ -20,12 +20,24 @@ inline std::optional<unsigned long> waitForNewWindow(X11Session& x, QSize size,
                                                      std::chrono::milliseconds timeout) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeout.count()) {
-        const auto window = x.waitForWindow(gameTitle, std::chrono::milliseconds(200), size);
-        if (window && window != not_)
-            return window;
-    }
+    // Every window of the title is looked at: an older one of the same size may still be up below
+    // the new one.
+    do {
+        for (const auto& [window, windowSize] : x.windows(gameTitle))
+            if (windowSize == size && window != not_)
+                return window;
+        QThread::msleep(20); // polling the X server, bounded by the deadline
+    } while (clock.elapsed() < timeout.count());
     return std::nullopt;
+}
+
+// The game's windows on the screen, for a failure's message.
+inline std::string windowsOnScreen(X11Session& x) {
+    std::string list;
+    for (const auto& [window, size] : x.windows(gameTitle))
+        list += std::to_string(window) + " " + std::to_string(size.width()) + "x" +
+                std::to_string(size.height()) + "; ";
+    return list.empty() ? std::string("no window of the game") : list;
 }
 
 // The menu's start hot spot, then the prologue's begin label; false where the prologue does not

@@ -14,6 +14,8 @@
 
 #include <signal.h>
 
+#include <string>
+
 namespace vortelia::testing {
 
 inline const QString gameTitle = QStringLiteral("Миры \"Vortelia\"");
@@ -70,6 +72,19 @@ inline QList<qint64> processesOf(const QString& program) {
             found << pid;
     }
     return found;
+}
+
+// Each process of the program file with its state and where it waits, for a failure's message.
+inline std::string processReport(const QString& program) {
+    std::string report;
+    for (qint64 pid : processesOf(program)) {
+        const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+        QFile stat(proc + QStringLiteral("stat")), wchan(proc + QStringLiteral("wchan"));
+        const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll().split(' ').value(2) : "?";
+        const QByteArray waits = wchan.open(QIODevice::ReadOnly) ? wchan.readAll() : "?";
+        report += std::to_string(pid) + " " + state.toStdString() + " in " + waits.toStdString() + "; ";
+    }
+    return report.empty() ? std::string("no process of the program") : report;
 }
 
 // Ends every process of the program file and waits, bounded, until they are gone.

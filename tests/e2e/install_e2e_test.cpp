@@ -156,7 +156,7 @@ TEST_F(InstalledGame, FirstRunMakesThePlayersGameDirectoryAndPlaysFromTheInstall
     // Started through the link in the game directory, the program file is still the installed one,
     // so the cursor beside it is found.
     const auto menu = waitForNewWindow(x, menuSize, splash, 40s);
-    ASSERT_TRUE(menu) << "no menu";
+    ASSERT_TRUE(menu) << "no menu; on screen: " << windowsOnScreen(x) << "; " << processReport(program());
     // So is the sound module, loaded once the splash had been painted.
     EXPECT_TRUE(
         readAll(proc + QStringLiteral("/maps"))
@@ -197,7 +197,7 @@ TEST_F(InstalledGame, SecondRunKeepsTheFlagsAndPlayWritesThemInThePlayersDirecto
     // Played to the game-over screen and closed: the flag reset lands in the player's directory. The
     // menu can come well after the splash's 6 s on a busy machine: the wait is generous, still bounded.
     const auto menu = waitForNewWindow(x, menuSize, splash, 40s);
-    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu) << "no menu; on screen: " << windowsOnScreen(x) << "; " << processReport(program());
     const auto quest = playToQuest(x, *menu);
     ASSERT_TRUE(quest);
     const auto over = pressF8AndEnd(x, *quest);
