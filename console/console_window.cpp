@@ -7,7 +7,6 @@
 #include "platform/qt/text_pane.h"
 #include "session/closing.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -143,7 +142,7 @@ void BLNC::runInput() {
 }
 
 void BLNC::endAfterFarewell() {
-    if (!QAccessible::isActive()) {
+    if (!screenReaderOn()) {
         services_.program.end(0);
         return;
     }

@@ -338,7 +338,7 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->modifiers().testFlag(Qt::KeypadModifier) || !QAccessible::isActive())
+        if (!key->modifiers().testFlag(Qt::KeypadModifier) || !screenReaderOn())
             return false;
         // The digits and the decimal key come only with NumLock on, when the keypad types.
         const int code = key->key();
@@ -361,6 +361,22 @@ ReadingBox::ReadingBox(QWidget* parent) : QTextEdit(parent) {
 
 void leaveKeypadToScreenReader(QWidget& textBox) {
     textBox.installEventFilter(new KeypadFilter(&textBox));
+}
+
+namespace {
+int standIns = 0;
+} // namespace
+
+bool screenReaderOn() {
+    return standIns > 0 || QAccessible::isActive();
+}
+
+ScreenReaderStandIn::ScreenReaderStandIn() {
+    ++standIns;
+}
+
+ScreenReaderStandIn::~ScreenReaderStandIn() {
+    --standIns;
 }
 
 void installAccessibility() {

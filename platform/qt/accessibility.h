@@ -13,6 +13,19 @@ namespace vortelia {
 // Registers the game's accessibility factory, once per program.
 void installAccessibility();
 
+// Whether a screen reader is listening now.
+bool screenReaderOn();
+
+// Makes screenReaderOn() true while it lives: the test platform has no accessibility bridge, and a
+// screen reader's own ways (its clicks sent twice, its need to hear the end) are tested with it.
+class ScreenReaderStandIn {
+public:
+    ScreenReaderStandIn();
+    ~ScreenReaderStandIn();
+    ScreenReaderStandIn(const ScreenReaderStandIn&) = delete;
+    ScreenReaderStandIn& operator=(const ScreenReaderStandIn&) = delete;
+};
+
 // While a screen reader is on, makes a text box leave the numeric keypad's review keys alone (NumLock
 // off: a screen reader reviews the screen with them, and they would otherwise type "-" or "/" into
 // the box, or move the caret, in the middle of an answer). The keypad's digits always type, and

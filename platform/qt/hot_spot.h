@@ -2,7 +2,9 @@
 // A transparent label that reports a left click: pressed and released inside it. The hot spots
 // over drawn buttons use it, with the button's word as their accessible name. It tells its
 // window when the pointer enters, leaves or holds it down, so that the window can draw the
-// button's state under it. A screen reader sees a button whose Press action is a click.
+// button's state under it. A screen reader sees a button whose Press action is a click. While a
+// screen reader is on, a pointer click on any hot spot less than 1.2 s after the last one and a
+// few pixels aside from it is that screen reader's own click sent again, and is no new click.
 
 #include "platform/qt/look.h"
 
@@ -29,7 +31,7 @@ public:
     QRect stateArea() const { return drawn_.isNull() ? geometry() : drawn_; }
     void setDrawnButton(QRect drawn) { drawn_ = drawn; }
     // What a screen reader's Press does: a click, while the hot spot is shown and enabled, unless
-    // the pointer clicked it less than a second ago (the screen reader's own click, sent twice).
+    // the pointer clicked it less than 1.2 s ago (the screen reader's own click, sent twice).
     void activate();
 
 signals:
