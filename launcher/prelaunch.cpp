@@ -1,5 +1,8 @@
 #include "launcher/prelaunch.h"
 
+#include "platform/qt/accessibility.h"
+#include "platform/qt/qt_host.h"
+
 #include <QPainter>
 
 namespace vortelia {
@@ -19,6 +22,12 @@ QString gameFileName() {
 Prelaunch::Prelaunch(ProgramStarter& starter) : starter_(starter) {
     look::setupWindow(*this, QStringLiteral("ZOLKAPrelaunch"), QSize(484, 293));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A screen reader hears the game's name, not the window's title, and what is going on: the
+    // window holds the focus itself, as the game's own screens do.
+    installAccessibility();
+    setAccessibleName(gameTitle());
+    setAccessibleDescription(QStringLiteral("Запуск игры…"));
+    setFocusPolicy(Qt::TabFocus);
     timer_.setObjectName(QStringLiteral("Timer1"));
     timer_.setInterval(3000);
     timer_.setTimerType(Qt::PreciseTimer);

@@ -28,9 +28,11 @@ protected:
         heard = static_cast<int>(desktop.utterances().size());
         game.setProcessEnvironment(desktop.environment());
         game.setWorkingDirectory(copy.root());
-        game.start(copy.path(QStringLiteral("game")), {});
+        game.start(copy.path(program()), {});
         ASSERT_TRUE(game.waitForStarted(10000));
     }
+    // The program the player starts.
+    virtual QString program() const { return QStringLiteral("game"); }
     void TearDown() override {
         if (HasFailure())
             std::fprintf(stderr, "Orca said:\n%s\n",
@@ -255,4 +257,17 @@ TEST_F(BlindPlayer, HearsTheConsoleSayGoodByeBeforeTheGameEnds) {
     ASSERT_TRUE(game.waitForFinished(10000));
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// Started from the launcher, which says what it is doing for its three seconds.
+class BlindPlayerAtTheLauncher : public BlindPlayer {
+protected:
+    QString program() const override { return QStringLiteral("Prelaunch"); }
+};
+
+TEST_F(BlindPlayerAtTheLauncher, HearsTheLauncherAndThenTheGame) {
+    hear(QStringLiteral("Миры \"Vortelia\" frame"));
+    hear(QStringLiteral("Запуск игры…"));
+    hear(QStringLiteral("Загрузка…"));
+    hear(QStringLiteral("Главное меню"), 30s);
 }
