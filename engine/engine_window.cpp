@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QRegularExpression>
 
 namespace vortelia {
 namespace {
@@ -73,7 +72,7 @@ Engine::Engine(Quest& quest, const Services& services)
         slots_[i]->setAlignment(Qt::AlignCenter);
         connect(slots_[i], &HotSpot::stateChanged, this, [this] { update(); });
         connect(slots_[i], &HotSpot::clicked, this, [this, i] {
-            clickedName_ = slots_[i]->accessibleName();
+            clickedPage_ = pageOf(quest_.scene().choices[i].caption);
             runHandler(services_.program, services_.report, [&] { quest_.click(i); });
         });
     }
@@ -111,11 +110,10 @@ Engine::Engine(Quest& quest, const Services& services)
                                   : QStringLiteral("Ничего не произошло."));
     });
     connect(&quest_, &Quest::settled, this, [this] {
-        // A page of the same passage (the centre's address list) says only where the player is.
-        const bool samePassage = quest_.scene().story == announcedStory_;
+        announcer_->announce(sceneSpeech());
         announcedStory_ = quest_.scene().story;
-        announcer_->announce(sceneSpeech(samePassage));
-        clickedName_.clear();
+        heardStories_.insert(announcedStory_);
+        clickedPage_ = 0;
     });
     showSlots();
 }
@@ -159,19 +157,20 @@ void Engine::showAnswerBox() {
     update();
 }
 
-QString Engine::sceneSpeech(bool samePassage) const {
+QString Engine::sceneSpeech() const {
     // The passage as it reads, then the choices by their spoken names; a list without marks that
-    // a screen reader would spell out. Another page of the same passage says only which page it is.
+    // a screen reader would spell out. A passage heard before says its first sentence, to tell
+    // where the player is (a closed door again, the address list again), and the page it is at;
+    // another page of the passage just read says only which page it is.
     const Scene& scene = quest_.scene();
     QStringList parts;
-    if (!samePassage) {
-        parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
-    } else {
-        static const QRegularExpression page(QStringLiteral("страниц[аеы] (\\d+)"));
-        const QRegularExpressionMatch match = page.match(clickedName_);
-        if (match.hasMatch())
-            parts << QStringLiteral("Страница %1.").arg(match.captured(1));
-    }
+    const QString page = clickedPage_ > 0 ? QStringLiteral("Страница %1.").arg(clickedPage_) : QString();
+    if (!heardStories_.contains(scene.story))
+        parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() << page;
+    else if (scene.story == announcedStory_ && !page.isEmpty())
+        parts << page;
+    else
+        parts << QStringList{openingSentence(scene.story), page}.join(QLatin1Char(' ')).trimmed();
     QStringList choices;
     for (const ChoiceSlot& choice : scene.choices) {
         if (choice.shown)

@@ -7,6 +7,7 @@
 #include "platform/qt/look.h"
 #include "platform/services.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <array>
@@ -52,7 +53,7 @@ private:
     void showFlags();
     void showAnswerBox();
     // What a screen reader says when a scene is up: the passage, its choices, the answer box.
-    QString sceneSpeech(bool samePassage) const;
+    QString sceneSpeech() const;
     void paintChoiceRows(QPainter& painter);
 
     Quest& quest_;
@@ -63,8 +64,9 @@ private:
     QLineEdit* answerBox_ = nullptr;
     QLabel* answerCaption_ = nullptr;
     Announcer* announcer_;
-    QString announcedStory_; // the passage a screen reader was last given
-    QString clickedName_;    // the spoken name of the choice just clicked
+    QString announcedStory_;     // the passage a screen reader was last given
+    QSet<QString> heardStories_; // every passage it has been given whole
+    int clickedPage_ = 0;        // the page of the address list the choice just clicked turns to
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
     look::Backdrop place_;
 };

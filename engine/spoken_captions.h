@@ -10,4 +10,11 @@ namespace vortelia {
 
 QString spokenCaption(const QString& caption);
 
+// The page of the address list a caption turns to (">>Далее" to page 3), or 0.
+int pageOf(const QString& caption);
+
+// A passage's first sentence, or its first line where that ends sooner: what a screen reader says
+// of a passage the player has heard before.
+QString openingSentence(const QString& passage);
+
 } // namespace vortelia

@@ -146,8 +146,13 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
 
 // The centre's address list is one passage on five pages: turning a page says which page has come
 // and its choices, not the passage again.
-TEST_F(EngineWindowTest, AnotherPageOfTheSamePassageSaysOnlyWhichPageItIsAndItsChoices) {
-    f.game.writeStory(QStringLiteral("text\\gt15.tf"), {QStringLiteral("Адреса.")});
+// Through the address list, into a closed address and back: a passage is read whole the first
+// time; another page of the passage just read is its page alone; a passage heard before is its
+// first sentence, with the page where the click turned to one.
+TEST_F(EngineWindowTest, APassageIsReadWholeOnceThenByItsFirstSentenceOrItsPage) {
+    f.game.writeStory(QStringLiteral("text\\gt15.tf"), {QStringLiteral("Адреса по кругу. Листай.")});
+    f.game.writeStory(QStringLiteral("text\\gt19.tf"),
+                      {QStringLiteral("Вход закрыт."), QStringLiteral("Табличка мерцает.")});
     AccessibilityEvents events;
     const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
     open();
@@ -157,14 +162,17 @@ TEST_F(EngineWindowTest, AnotherPageOfTheSamePassageSaysOnlyWhichPageItIsAndItsC
         int slot;
         const char* heard;
     } turns[] = {
-        {1, "Адреса.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
+        {1, "Адреса по кругу. Листай.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
         {2, "Страница 2.\nВарианты. Ресторан Vibi. Клуб Elen. Далее, страница 3."},
         {2, "Страница 3.\nВарианты. Музей. Парк юрского периода. Далее, страница 4."},
         {2, "Страница 4.\nВарианты. Клиника EnemaLife. Офис Melisa. Далее, страница 5."},
-        {2, "Страница 5.\nВарианты. Планетарий. Назад, к странице 1."},
+        {0, "Вход закрыт.\nТабличка мерцает.\nВарианты. Офис Melisa. Далее, страница 5."},
+        {1, "Вход закрыт.\nВарианты. Клиника EnemaLife. Далее, страница 5."},
+        {2, "Адреса по кругу. Страница 5.\nВарианты. Планетарий. Назад, к странице 1."},
         {1, "Страница 1.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
     };
     for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.heard);
         events.clear();
         QTest::mouseClick(slot(turn.slot), Qt::LeftButton, {}, QPoint(5, 5),
                           2 * QTest::mouseDoubleClickInterval);

@@ -61,3 +61,22 @@ TEST(SpokenCaptions, ChoicesOfferedTogetherSoundDifferent) {
         EXPECT_EQ(spoken.size(), captions.size()) << (row->caption ? row->caption : "opening or F8");
     }
 }
+
+// What a passage heard before is told by: its first sentence, closing quotes and all, or its first
+// line where no sentence ends on it.
+TEST(SpokenCaptions, APassageHeardBeforeIsToldByItsFirstSentence) {
+    const struct {
+        const char* passage;
+        const char* opening;
+    } cases[] = {
+        {"Вывеска горит, а вход под ней закрыт. Поперёк двери мерцает табличка.",
+         "Вывеска горит, а вход под ней закрыт."},
+        {"Попугай кричит: «Пиастр-р-ры!» Ты оглядываешься.", "Попугай кричит: «Пиастр-р-ры!»"},
+        {"Пакет разворачивается в записку:\r\n\r\n«Не верь им».", "Пакет разворачивается в записку:"},
+        {"  Опыт № 478.5 закончен… Двоих мы потеряли.", "Опыт № 478.5 закончен…"},
+        {"Одно предложение без точки", "Одно предложение без точки"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(openingSentence(QString::fromUtf8(c.passage)), QString::fromUtf8(c.opening)) << c.passage;
+}
