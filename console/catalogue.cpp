@@ -17,6 +17,9 @@ extern const char16_t corpVip[] =
     u"-доставить ее в центр Boroda NCL \r\n"
     u"P.S.: назначить старшим научным сотрудником Квенника....";
 
+extern const char16_t noiseBlock[] = VORTELIA_NOISE_BLOCK;
+extern const char16_t noiseSpoken[] = u"(нечитаемый набор символов)";
+
 extern const char16_t fotoCommandSee[] = VORTELIA_NOISE_BLOCK;
 
 extern const char16_t myFotoSee[] = u"Commentary to file: это типо я...";

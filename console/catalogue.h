@@ -4,6 +4,11 @@
 
 namespace vortelia::catalogue {
 
+// Unreadable as it stands, so a screen reader is told what it is: `noiseBlock`, found in a document,
+// is spoken as `noiseSpoken`.
+extern const char16_t noiseBlock[];
+extern const char16_t noiseSpoken[];
+
 extern const char16_t corpVip[];
 extern const char16_t fotoCommandSee[]; // the noise block: a picture file's raw bytes as text
 extern const char16_t myFotoSee[];

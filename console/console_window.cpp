@@ -1,5 +1,7 @@
 #include "console/console_window.h"
 
+#include "console/catalogue.h"
+
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/picture.h"
@@ -136,6 +138,7 @@ void BLNC::runInput() {
         if (console_.picture() > 0)
             speech +=
                 QLatin1Char('\n') + QString::fromUtf8(picturePlaces[console_.picture() - 1].description);
+        speech.replace(QString::fromUtf16(catalogue::noiseBlock), QString::fromUtf16(catalogue::noiseSpoken));
         announcer_->announce(speech.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                  .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     });

@@ -156,13 +156,18 @@ TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
     runTyped(QStringLiteral("command^vie<diec/System"));
     runTyped(QStringLiteral("command^diec<protocol_time.gfi"));
     runTyped(QStringLiteral("nothing"));
+    // A document of unreadable characters is told as such, the readable rest as it stands.
+    runTyped(QStringLiteral("command^diec<site.world"));
     clickClear();
     EXPECT_EQ(events.shown(announcer),
-              (QStringList{">-|kill_system.dea]",
-                           ">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
-                           "уравнение временных преобразований\nЛисток в клетку: «уравнение времени», "
-                           "формула по частям, на полях обведено «№ 478»",
-                           "Консоль не ответила.", "Журнал очищен."}));
+              (QStringList{
+                  ">-|kill_system.dea]",
+                  ">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
+                  "уравнение временных преобразований\nЛисток в клетку: «уравнение времени», "
+                  "формула по частям, на полях обведено «№ 478»",
+                  "Консоль не ответила.",
+                  ">file open\n(нечитаемый набор символов) http://www.site.world/vortelia/quennic/index.htm",
+                  "Журнал очищен."}));
     // Enter runs nothing; a player who cannot see that is told what does.
     events.clear();
     const QString log = shownLog();
