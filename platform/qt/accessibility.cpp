@@ -276,7 +276,20 @@ private:
     static constexpr int offscreen = 1'000'000;
 
     ReadingBox* box() const { return static_cast<ReadingBox*>(widget()); }
-    QString plain() const { return box()->document()->toPlainText(); }
+    // A screen reader asks for the text many times over while it reads: it is made again only when
+    // the document has changed.
+    const QString& plain() const {
+        const QTextDocument* document = box()->document();
+        if (document != plainOf_ || document->revision() != plainRevision_) {
+            plain_ = document->toPlainText();
+            plainOf_ = document;
+            plainRevision_ = document->revision();
+        }
+        return plain_;
+    }
+    mutable QString plain_;
+    mutable const QTextDocument* plainOf_ = nullptr;
+    mutable int plainRevision_ = -1;
 
     // The visual line holding the offset, or the one before or after it, as the box lays it out.
     QString line(int offset, int step, int* start, int* end) const override {
