@@ -159,13 +159,13 @@ TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
     // A document of unreadable characters is told as such, the readable rest as it stands.
     runTyped(QStringLiteral("command^diec<site.world"));
     clickClear();
+    const QString protocol =
+        QStringLiteral(">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
+                       "уравнение временных преобразований\nЛисток в клетку: «уравнение времени», "
+                       "формула по частям, на полях обведено «№ 478»");
     EXPECT_EQ(events.shown(announcer),
               (QStringList{
-                  ">-|kill_system.dea]",
-                  ">file open\nПротокол №478: телепатический контакт с «иными»\nCommentary to INFO: "
-                  "уравнение временных преобразований\nЛисток в клетку: «уравнение времени», "
-                  "формула по частям, на полях обведено «№ 478»",
-                  "Консоль не ответила.",
+                  ">-|kill_system.dea]", protocol, "Консоль не ответила.",
                   ">file open\n(нечитаемый набор символов) http://www.site.world/vortelia/quennic/index.htm",
                   "Журнал очищен."}));
     // Enter runs nothing; a player who cannot see that is told what does.
