@@ -177,10 +177,10 @@ void BLNC::paintEvent(QPaintEvent*) {
 
 void BLNC::closeEvent(QCloseEvent* event) {
     event->accept();
-    if (ended_ && !services_.program.ending())
-        services_.program.end(0); // closed while the farewell is said: the end comes now
-    else if (!ended_)
+    if (!ended_)
         runClosingSequence(services_, FlagReset::Yes);
+    else if (!services_.program.ending())
+        services_.program.end(0); // closed while the farewell is said: the end comes now
 }
 
 } // namespace vortelia
