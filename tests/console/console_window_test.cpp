@@ -1,6 +1,7 @@
 // The console screen on the offscreen platform, driven by real Qt events.
 
 #include "console/console_window.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/text_pane.h"
 #include "support/accessibility_events.h"
@@ -332,6 +333,38 @@ TEST_F(ConsoleWindowTest, TheEndCommandEndsAtOnceWithoutTheClosingSequence) {
     EXPECT_EQ(f.program.ends, 1);
     expectFlags("1\r\n");
     EXPECT_EQ(f.cursors.installed.size(), installs);
+}
+
+// With a screen reader on, the farewell is said before the program ends: the end then comes by
+// itself, or at once when the window is closed meanwhile, and the console takes no more commands.
+// The flags stay as they are either way.
+TEST_F(ConsoleWindowTest, WithAScreenReaderOnTheEndCommandEndsOnceItsFarewellIsSaid) {
+    const ScreenReaderStandIn reader;
+    AccessibilityEvents events;
+    open();
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    setFlags("1\r\n");
+    runTyped(QStringLiteral("command^end<consol"));
+    EXPECT_EQ(events.shown(announcer), QStringList{"Good By!\nИгра окончена."});
+    EXPECT_EQ(f.program.ends, 0) << "the program ended before the farewell was said";
+    const QString log = shownLog();
+    runTyped(QStringLiteral("help"));
+    EXPECT_EQ(shownLog(), log) << "a command ran after the end command";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.program.ends == 1; }, 10000)) << "the end never came";
+    EXPECT_EQ(f.program.status, 0);
+    expectFlags("1\r\n");
+}
+
+TEST_F(ConsoleWindowTest, WithAScreenReaderOnAWindowClosedDuringTheFarewellEndsAtOnce) {
+    const ScreenReaderStandIn reader;
+    open();
+    setFlags("1\r\n");
+    runTyped(QStringLiteral("command^end<consol"));
+    EXPECT_EQ(f.program.ends, 0);
+    window.close();
+    EXPECT_EQ(f.program.ends, 1);
+    EXPECT_EQ(f.program.status, 0);
+    expectFlags("1\r\n");
 }
 
 TEST_F(ConsoleWindowTest, AFailedClosingStillClosesAndReportsTheFlagFile) {
