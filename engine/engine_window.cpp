@@ -73,6 +73,7 @@ Engine::Engine(Quest& quest, const Services& services)
         connect(slots_[i], &HotSpot::stateChanged, this, [this] { update(); });
         connect(slots_[i], &HotSpot::clicked, this, [this, i] {
             clickedPage_ = pageOf(quest_.scene().choices[i].caption);
+            clickedName_ = spokenCaption(quest_.scene().choices[i].caption);
             runHandler(services_.program, services_.report, [&] { quest_.click(i); });
         });
     }
@@ -105,6 +106,8 @@ Engine::Engine(Quest& quest, const Services& services)
     // Nothing changes on screen; a screen reader's player would hear nothing and could not tell a
     // missed click from a wrong word.
     connect(&quest_, &Quest::clickUnanswered, this, [this] {
+        clickedPage_ = 0;
+        clickedName_.clear();
         const bool word = quest_.scene().answerShown && !quest_.scene().answerText.isEmpty();
         announcer_->announce(word ? QStringLiteral("Пароль не подошёл.")
                                   : QStringLiteral("Ничего не произошло."));
@@ -114,6 +117,7 @@ Engine::Engine(Quest& quest, const Services& services)
         announcedStory_ = quest_.scene().story;
         heardStories_.insert(announcedStory_);
         clickedPage_ = 0;
+        clickedName_.clear();
     });
     showSlots();
 }
@@ -161,16 +165,22 @@ QString Engine::sceneSpeech() const {
     // The passage as it reads, then the choices by their spoken names; a list without marks that
     // a screen reader would spell out. A passage heard before says its first sentence, to tell
     // where the player is (a closed door again, the address list again), and the page it is at;
-    // another page of the passage just read says only which page it is.
+    // another page of the passage just read says only which page it is. After a click, the choice
+    // taken comes first: a click on a stale review of the screen may take another than meant.
     const Scene& scene = quest_.scene();
     QStringList parts;
     const QString page = clickedPage_ > 0 ? QStringLiteral("Страница %1.").arg(clickedPage_) : QString();
-    if (!heardStories_.contains(scene.story))
-        parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() << page;
-    else if (scene.story == announcedStory_ && !page.isEmpty())
+    if (heardStories_.contains(scene.story) && scene.story == announcedStory_ && !page.isEmpty()) {
         parts << page;
-    else
-        parts << QStringList{openingSentence(scene.story), page}.join(QLatin1Char(' ')).trimmed();
+    } else {
+        if (!clickedName_.isEmpty())
+            parts << QStringLiteral("Выбрано: %1.").arg(clickedName_);
+        if (!heardStories_.contains(scene.story))
+            parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed()
+                  << page;
+        else
+            parts << QStringList{openingSentence(scene.story), page}.join(QLatin1Char(' ')).trimmed();
+    }
     QStringList choices;
     for (const ChoiceSlot& choice : scene.choices) {
         if (choice.shown)

@@ -214,6 +214,10 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
             EXPECT_TRUE(said.startsWith(
                 QStringLiteral("notification Страница %1.\nВарианты.").arg(turned.captured(1))))
                 << said.toStdString();
+        } else { // the choice taken first, so that a click on a stale review is heard
+            EXPECT_TRUE(
+                said.startsWith(QStringLiteral("notification Выбрано: %1.\n").arg(QString::fromUtf8(choice))))
+                << said.toStdString();
         }
     }
     ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));

@@ -95,8 +95,8 @@ TEST_F(EngineWindowTest, AScreenReaderSeesAFrameThePassageAsTextAndTheChoicesAsB
     EXPECT_EQ(quest.scene().story, QStringLiteral("Центр.\r\n")) << "Press did not run slot 3's table";
 }
 
-// Each scene is announced once it is whole, and nothing else is: not its lines one by one, not a
-// click that matched nothing, not the scene the player leaves.
+// Each scene is announced once it is whole, after the choice that was taken, and nothing else is:
+// not its lines one by one, not a click that matched nothing, not the scene the player leaves.
 TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     AccessibilityEvents events;
     const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
@@ -117,8 +117,9 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?"), QStringLiteral("Скажи.")});
     const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
     QTest::mouseClick(slot(0), Qt::LeftButton);
-    EXPECT_EQ(events.shown(announcer),
-              QStringList{"Пароль?\nСкажи.\nВарианты. Enter parol, ввести пароль.\nПоле «Пароль»."});
+    EXPECT_EQ(
+        events.shown(announcer),
+        QStringList{"Выбрано: Нет.\nПароль?\nСкажи.\nВарианты. Enter parol, ввести пароль.\nПоле «Пароль»."});
     events.clear();
     // Enter sends no word; a player who cannot see that is told what does.
     QTest::keyClick(window.answerBox(), Qt::Key_Return);
@@ -141,7 +142,8 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     f.game.writeStory(QStringLiteral("text\\gt57.tf"), {QStringLiteral("Свобода.")});
     window.answerBox()->setText(QStringLiteral("qz"));
     QTest::mouseClick(slot(1), Qt::LeftButton);
-    EXPECT_EQ(events.shown(announcer), QStringList{"Свобода.\nВарианты. Конец."});
+    EXPECT_EQ(events.shown(announcer),
+              QStringList{"Выбрано: Enter parol, ввести пароль.\nСвобода.\nВарианты. Конец."});
 }
 
 // The centre's address list is one passage on five pages: turning a page says which page has come
@@ -162,13 +164,16 @@ TEST_F(EngineWindowTest, APassageIsReadWholeOnceThenByItsFirstSentenceOrItsPage)
         int slot;
         const char* heard;
     } turns[] = {
-        {1, "Адреса по кругу. Листай.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
+        {1, "Выбрано: Войти в главное меню.\nАдреса по кругу. Листай.\nВарианты. Виртуал банк. Центр Voriva "
+            "VUR Control. Далее, страница 2."},
         {2, "Страница 2.\nВарианты. Ресторан Vibi. Клуб Elen. Далее, страница 3."},
         {2, "Страница 3.\nВарианты. Музей. Парк юрского периода. Далее, страница 4."},
         {2, "Страница 4.\nВарианты. Клиника EnemaLife. Офис Melisa. Далее, страница 5."},
-        {0, "Вход закрыт.\nТабличка мерцает.\nВарианты. Офис Melisa. Далее, страница 5."},
-        {1, "Вход закрыт.\nВарианты. Клиника EnemaLife. Далее, страница 5."},
-        {2, "Адреса по кругу. Страница 5.\nВарианты. Планетарий. Назад, к странице 1."},
+        {0, "Выбрано: Клиника EnemaLife.\nВход закрыт.\nТабличка мерцает.\nВарианты. Офис Melisa. Далее, "
+            "страница 5."},
+        {1, "Выбрано: Офис Melisa.\nВход закрыт.\nВарианты. Клиника EnemaLife. Далее, страница 5."},
+        {2, "Выбрано: Далее, страница 5.\nАдреса по кругу. Страница 5.\nВарианты. Планетарий. Назад, к "
+            "странице 1."},
         {1, "Страница 1.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
     };
     for (const auto& turn : turns) {
