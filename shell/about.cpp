@@ -40,6 +40,7 @@ About::About(const Services& services) : services_(services) {
 
     back_ = new HotSpot(this, "Label2", QRect(592, 16, 193, 49), QStringLiteral("Назад"));
     connect(back_, &HotSpot::clicked, this, &About::backClicked);
+    announcer_ = new Announcer(this);
     setFocusProxy(box_);
     box_->setFocus();
 }
@@ -61,8 +62,11 @@ void About::paintEvent(QPaintEvent*) {
 }
 
 void About::closeEvent(QCloseEvent* event) {
-    if (closeAskedByPlayer(*event))
-        event->ignore();
+    if (!closeAskedByPlayer(*event))
+        return;
+    event->ignore();
+    // Nothing changes on screen; a player who cannot see it is told the way out.
+    announcer_->announce(QStringLiteral("В меню возвращает кнопка «Назад»."));
 }
 
 } // namespace vortelia

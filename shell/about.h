@@ -10,6 +10,7 @@ class QTextEdit;
 
 namespace vortelia {
 
+class Announcer;
 class HotSpot;
 
 class About : public QWidget {
@@ -30,6 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Announcer* announcer_;
     const Services& services_;
     QTextEdit* box_;
     HotSpot* back_;

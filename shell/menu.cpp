@@ -1,5 +1,6 @@
 #include "shell/menu.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/qt_host.h"
 #include "shell/splash.h"
@@ -22,6 +23,7 @@ Game::Game(const Services& services) {
     connect(start_, &HotSpot::clicked, this, &Game::startClicked);
     connect(info_, &HotSpot::clicked, this, &Game::infoClicked);
     connect(exit_, &HotSpot::clicked, this, &Game::exitClicked);
+    announcer_ = new Announcer(this);
 
     services.arrow.install();
     services.sound.execute(QStringLiteral("play sound\\menu.mp3"));
@@ -34,8 +36,11 @@ void Game::paintEvent(QPaintEvent*) {
 }
 
 void Game::closeEvent(QCloseEvent* event) {
-    if (closeAskedByPlayer(*event))
-        event->ignore();
+    if (!closeAskedByPlayer(*event))
+        return;
+    event->ignore();
+    // Nothing changes on screen; a player who cannot see it is told the way out.
+    announcer_->announce(QStringLiteral("Из меню выходят кнопкой «Выход»."));
 }
 
 } // namespace vortelia

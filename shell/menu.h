@@ -8,6 +8,7 @@
 
 namespace vortelia {
 
+class Announcer;
 class HotSpot;
 
 class Game : public QWidget {
@@ -30,6 +31,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Announcer* announcer_;
     HotSpot* start_;
     HotSpot* info_;
     HotSpot* exit_;

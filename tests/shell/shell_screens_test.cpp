@@ -121,6 +121,25 @@ TEST_F(ShellTest, MenuInstallsTheCursorAtEveryLoadAndRefusesThePlayersClose) {
     EXPECT_EQ(f.sound.commands, std::vector<QString>{"play sound\\menu.mp3"});
 }
 
+// A refused close changes nothing on screen: a screen reader is told the way out instead.
+TEST_F(ShellTest, ARefusedCloseTellsAScreenReaderTheWayOut) {
+    AccessibilityEvents events;
+    toMenu();
+    Game* menu = screens.menu();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu));
+    EXPECT_FALSE(playerClose(menu));
+    EXPECT_EQ(events.shown(menu->findChild<QObject*>(QStringLiteral("announcer"))),
+              QStringList{"Из меню выходят кнопкой «Выход»."});
+    click(menu->infoSpot());
+    settle();
+    About* about = screens.about();
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    EXPECT_FALSE(playerClose(about));
+    EXPECT_EQ(events.shown(about->findChild<QObject*>(QStringLiteral("announcer"))),
+              QStringList{"В меню возвращает кнопка «Назад»."});
+}
+
 TEST_F(ShellTest, AboutReadsTheReadmeAfreshAtEachVisitAndRefusesThePlayersClose) {
     toMenu();
     click(screens.menu()->infoSpot());
