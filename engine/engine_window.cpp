@@ -57,6 +57,8 @@ Engine::Engine(Quest& quest, const Services& services)
     // Clicks on the labels or the picture leave the focus where it is: once the answer box has
     // it, it keeps it, and the window's hotkeys stay off.
     setFocusPolicy(Qt::TabFocus);
+    // Which screen has come, as the other screens say; the scene itself is announced.
+    setAccessibleDescription(QStringLiteral("Квест"));
 
     storyPanel_ = new TextPane(this);
     storyPanel_->setObjectName(QStringLiteral("Label1"));

@@ -129,6 +129,7 @@ protected:
         ASSERT_TRUE(choose(QStringLiteral("Запуск")));
         ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
         ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
+        hear(QStringLiteral("Квест."));
         ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
     }
     // What Orca says when the window comes or the scene changes: the last of `count` utterances.
