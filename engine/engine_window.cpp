@@ -74,8 +74,7 @@ Engine::Engine(Quest& quest, const Services& services)
         slots_[i]->setAlignment(Qt::AlignCenter);
         connect(slots_[i], &HotSpot::stateChanged, this, [this] { update(); });
         connect(slots_[i], &HotSpot::clicked, this, [this, i] {
-            clickedPage_ = pageOf(quest_.scene().choices[i].caption);
-            clickedName_ = spokenCaption(quest_.scene().choices[i].caption);
+            clickedCaption_ = quest_.scene().choices[i].caption;
             runHandler(services_.program, services_.report, [&] { quest_.click(i); });
         });
     }
@@ -108,8 +107,7 @@ Engine::Engine(Quest& quest, const Services& services)
     // Nothing changes on screen; a screen reader's player would hear nothing and could not tell a
     // missed click from a wrong word.
     connect(&quest_, &Quest::clickUnanswered, this, [this] {
-        clickedPage_ = 0;
-        clickedName_.clear();
+        clickedCaption_.clear();
         const bool word = quest_.scene().answerShown && !quest_.scene().answerText.isEmpty();
         announcer_->announce(word ? QStringLiteral("Пароль не подошёл.")
                                   : QStringLiteral("Ничего не произошло."));
@@ -118,8 +116,7 @@ Engine::Engine(Quest& quest, const Services& services)
         announcer_->announce(sceneSpeech());
         announcedStory_ = quest_.scene().story;
         heardStories_.insert(announcedStory_);
-        clickedPage_ = 0;
-        clickedName_.clear();
+        clickedCaption_.clear();
     });
     showSlots();
 }
@@ -171,12 +168,13 @@ QString Engine::sceneSpeech() const {
     // taken comes first: a click on a stale review of the screen may take another than meant.
     const Scene& scene = quest_.scene();
     QStringList parts;
-    const QString page = clickedPage_ > 0 ? QStringLiteral("Страница %1.").arg(clickedPage_) : QString();
-    if (heardStories_.contains(scene.story) && scene.story == announcedStory_ && !page.isEmpty()) {
+    const int pageNumber = pageOf(clickedCaption_);
+    const QString page = pageNumber > 0 ? QStringLiteral("Страница %1.").arg(pageNumber) : QString();
+    if (scene.story == announcedStory_ && !page.isEmpty()) {
         parts << page;
     } else {
-        if (!clickedName_.isEmpty())
-            parts << QStringLiteral("Выбрано: %1.").arg(clickedName_);
+        if (!clickedCaption_.isEmpty())
+            parts << QStringLiteral("Выбрано: %1.").arg(spokenCaption(clickedCaption_));
         if (!heardStories_.contains(scene.story))
             parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed()
                   << page;

@@ -66,8 +66,7 @@ private:
     Announcer* announcer_;
     QString announcedStory_;     // the passage a screen reader was last given
     QSet<QString> heardStories_; // every passage it has been given whole
-    int clickedPage_ = 0;        // the page of the address list the choice just clicked turns to
-    QString clickedName_;        // the spoken name of the choice just clicked
+    QString clickedCaption_;     // the caption of the choice just clicked, until its scene is up
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
     look::Backdrop place_;
 };
