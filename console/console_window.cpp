@@ -70,6 +70,8 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFrame(false);
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
+    // Said with the line when the console comes: what to do here, which the screen shows no word of.
+    input_->setAccessibleDescription(QStringLiteral("Напечатай команду и щёлкни по кнопке «Пуск»."));
     leaveKeypadToScreenReader(*input_);
     // Enter does nothing here, which a player who cannot see the screen cannot tell.
     connect(input_, &QLineEdit::returnPressed, this,

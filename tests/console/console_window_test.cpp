@@ -136,6 +136,8 @@ TEST_F(ConsoleWindowTest, AScreenReaderSeesButtonsThePanesTextAndTheShownPicture
     EXPECT_EQ(window.runSpot()->text(), QString());
     EXPECT_EQ(name(window.clearSpot()), QStringLiteral("Очистить"));
     EXPECT_EQ(name(window.runSpot()), QStringLiteral("Пуск"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.inputLine())->text(QAccessible::Description),
+              QStringLiteral("Напечатай команду и щёлкни по кнопке «Пуск»."));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.runSpot())->role(), QAccessible::Button);
     EXPECT_EQ(text(window.logPane()), QStringLiteral(">_"));
     runTyped(QStringLiteral("command^diec<my_foto.see"));

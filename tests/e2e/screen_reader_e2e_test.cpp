@@ -253,6 +253,7 @@ TEST_F(BlindPlayer, HearsTheConsoleSayGoodByeBeforeTheGameEnds) {
     desktop.press(QStringLiteral("KP_Separator"));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
+    hear(QStringLiteral("Напечатай команду и щёлкни по кнопке «Пуск»."));
     desktop.type(QStringLiteral("command^end<consol"));
     desktop.press(QStringLiteral("Return")); // runs nothing, and says what does
     hear(QStringLiteral("notification Команды запускает кнопка «Пуск»."));
