@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTimer>
 
 namespace vortelia {
 namespace {
@@ -104,6 +105,8 @@ Engine::Engine(Quest& quest, const Services& services)
     connect(&quest_, &Quest::flagsChanged, this, &Engine::showFlags);
     connect(&quest_, &Quest::answerBoxChanged, this, &Engine::showAnswerBox);
     announcer_ = new Announcer(this);
+    announcer_->hintAtIdleKeys(QStringLiteral("Варианты выбирают щелчком: найди их общим осмотром "
+                                              "(минус на цифровом блоке) и щёлкни косой чертой."));
     // Nothing changes on screen; a screen reader's player would hear nothing and could not tell a
     // missed click from a wrong word.
     connect(&quest_, &Quest::clickUnanswered, this, [this] {
@@ -131,7 +134,6 @@ void Engine::showAnswerBox() {
         answerBox_->setAlignment(Qt::AlignCenter);
         answerBox_->setFrame(false);
         answerBox_->setAccessibleName(QStringLiteral("Пароль"));
-        answerBox_->setAccessibleDescription(QStringLiteral("Впиши слово и щёлкни по «Enter parol»."));
         look::setColours(*answerBox_,
                          {{QPalette::Base, look::answerBack}, {QPalette::Text, look::answerText}});
         answerBox_->setMouseTracking(true);
@@ -268,6 +270,8 @@ void Engine::mouseMoveEvent(QMouseEvent*) {
 }
 
 bool Engine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == answerBox_ && event->type() == QEvent::FocusIn)
+        tellWhatTheAnswerBoxWants(static_cast<QFocusEvent*>(event)->reason());
     const auto slot = std::find(slots_.begin(), slots_.end(), watched);
     const int index = slot == slots_.end() ? -1 : static_cast<int>(slot - slots_.begin());
     if (event->type() != QEvent::MouseMove)
@@ -275,6 +279,18 @@ bool Engine::eventFilter(QObject* watched, QEvent* event) {
     quest_.pointerOver(index >= 0 ? static_cast<Quest::Pointer>(index) : Quest::Pointer::Neutral);
     // The story panel swallows the move so that it does not reach the window as bare.
     return watched != answerBox_;
+}
+
+void Engine::tellWhatTheAnswerBoxWants(Qt::FocusReason reason) {
+    // Coming back to the window returns the focus to the box the player is already in.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // A screen reader may take the caret's move before the focus and then say only "blank"; what
+    // the box is for is said after either. Queued: said with the focus event, it would be cut off by it.
+    QTimer::singleShot(0, announcer_, [this] {
+        if (answerBox_->hasFocus())
+            announcer_->announce(QStringLiteral("Впиши пароль и щёлкни по «Enter parol»."));
+    });
 }
 
 void Engine::keyPressEvent(QKeyEvent* event) {

@@ -52,6 +52,7 @@ private:
     void showColours();
     void showFlags();
     void showAnswerBox();
+    void tellWhatTheAnswerBoxWants(Qt::FocusReason reason);
     // What a screen reader says when a scene is up: the passage, its choices, the answer box.
     QString sceneSpeech() const;
     void paintChoiceRows(QPainter& painter);

@@ -24,6 +24,8 @@ Game::Game(const Services& services) {
     connect(info_, &HotSpot::clicked, this, &Game::infoClicked);
     connect(exit_, &HotSpot::clicked, this, &Game::exitClicked);
     announcer_ = new Announcer(this);
+    announcer_->hintAtIdleKeys(QStringLiteral("Кнопки меню нажимают щелчком: найди их общим осмотром (минус "
+                                              "на цифровом блоке) и щёлкни косой чертой."));
 
     services.arrow.install();
     services.sound.execute(QStringLiteral("play sound\\menu.mp3"));

@@ -33,6 +33,9 @@ IntoEngine::IntoEngine(const Services& services) : services_(services) {
     look::setColours(*begin_, {{QPalette::WindowText, look::beginText}});
     connect(begin_, &HotSpot::clicked, this, &IntoEngine::beginClicked);
     announcer_ = new Announcer(this);
+    announcer_->hintAtIdleKeys(
+        QStringLiteral("Кнопку «Начать игру» нажимают щелчком: найди её общим осмотром "
+                       "(минус на цифровом блоке) и щёлкни косой чертой."));
 }
 
 void IntoEngine::open() {

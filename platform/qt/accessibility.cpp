@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -434,7 +435,27 @@ bool Announcer::eventFilter(QObject*, QEvent* event) {
                 showPending();
         });
     }
+    if (event->type() == QEvent::Show)
+        hinted_ = false;
+    if (event->type() == QEvent::KeyPress)
+        hintOnce(*static_cast<QKeyEvent*>(event));
     return false;
+}
+
+void Announcer::hintOnce(const QKeyEvent& event) {
+    if (keysHint_.isEmpty() || hinted_)
+        return;
+    // Keys a text box in the window did not take are its own, not idle ones.
+    const QWidget* focus = window()->focusWidget();
+    if (focus && focus != window())
+        return;
+    static const QSet<int> idleKeys = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return,
+                                       Qt::Key_Enter, Qt::Key_Space,   Qt::Key_Up,
+                                       Qt::Key_Down,  Qt::Key_Left,    Qt::Key_Right};
+    if (!idleKeys.contains(event.key()))
+        return;
+    hinted_ = true;
+    announce(keysHint_);
 }
 
 } // namespace vortelia

@@ -222,7 +222,9 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
         }
     }
     ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));
-    hear(QStringLiteral("Пароль text")); // the field alone: its caption stays out of review
+    // Whichever Orca takes first, the focus ("Пароль text") or the caret ("blank"), what the box wants
+    // comes after it.
+    hear(QStringLiteral("notification Впиши пароль и щёлкни по «Enter parol»."));
     desktop.type(QStringLiteral("mirt"));
     ASSERT_TRUE(choose(QStringLiteral("Enter parol, ввести пароль")));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
@@ -240,6 +242,8 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
 // F8 and the game-over screen.
 TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
     ASSERT_NO_FATAL_FAILURE(toTheFirstScene());
+    desktop.press(QStringLiteral("Tab")); // does nothing here, and says how the screen is played
+    hear(QStringLiteral("notification Варианты выбирают щелчком"));
     desktop.press(QStringLiteral("F8"));
     EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. Конец.")));
     ASSERT_TRUE(choose(QStringLiteral("Конец")));

@@ -121,11 +121,6 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
         events.shown(announcer),
         QStringList{"Выбрано: Нет.\nПароль?\nСкажи.\nВарианты. Enter parol, ввести пароль.\nПоле «Пароль»."});
     events.clear();
-    // Enter sends no word; a player who cannot see that is told what does.
-    QTest::keyClick(window.answerBox(), Qt::Key_Return);
-    EXPECT_EQ(events.shown(announcer), QStringList{"Слово вводит кнопка «Enter parol»."});
-    EXPECT_EQ(quest.scene().story, QStringLiteral("Пароль?\r\nСкажи.\r\n"));
-    events.clear();
     // A click that nothing answers changes nothing on screen; a screen reader hears why.
     QTest::mouseClick(slot(1), Qt::LeftButton);
     EXPECT_EQ(events.shown(announcer), QStringList{"Ничего не произошло."});
@@ -138,6 +133,14 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::KeypadModifier); // the console key
     EXPECT_EQ(exits.calls, std::vector<QString>{"console"});
     EXPECT_EQ(events.shown(announcer), QStringList());
+    window.answerBox()->setFocus(); // and keeps it, as it would after a click
+    QCoreApplication::processEvents();
+    events.clear();
+    // Enter sends no word; a player who cannot see that is told what does.
+    QTest::keyClick(window.answerBox(), Qt::Key_Return);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Слово вводит кнопка «Enter parol»."});
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Пароль?\r\nСкажи.\r\n"));
+    events.clear();
     // The password's ending: the field, filled now, is offered no more.
     f.game.writeStory(QStringLiteral("text\\gt57.tf"), {QStringLiteral("Свобода.")});
     window.answerBox()->setText(QStringLiteral("qz"));
@@ -249,6 +252,33 @@ TEST_F(EngineWindowTest, OnceTheAnswerBoxHasTheFocusClicksLeaveItThereAndTheHotk
     EXPECT_EQ(slot(1)->text(), QStringLiteral("Enter parol"));
     EXPECT_TRUE(exits.calls.empty());
     EXPECT_EQ(quest.scene().answerText.left(3), QStringLiteral("abc"));
+}
+
+// Said after the screen reader's own word on the box, which may be only "blank": what the box wants.
+// Not again when the window comes back with the focus still in the box.
+TEST_F(EngineWindowTest, ComingIntoTheAnswerBoxTellsAScreenReaderWhatItWants) {
+    AccessibilityEvents events;
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    open();
+    f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    QTest::mouseClick(slot(0), Qt::LeftButton);
+    events.clear();
+    QTest::mouseClick(window.answerBox(), Qt::LeftButton);
+    ASSERT_TRUE(window.answerBox()->hasFocus());
+    EXPECT_TRUE(events.shown(announcer).isEmpty()) << "said with the focus event, which would cut it off";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
+    EXPECT_EQ(events.shown(announcer), QStringList{"Впиши пароль и щёлкни по «Enter parol»."});
+    events.clear();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(window.answerBox()->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.shown(announcer), QStringList());
 }
 
 TEST_F(EngineWindowTest, TabAndShiftTabLeaveTheFocusInTheAnswerBox) {

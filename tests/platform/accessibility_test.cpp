@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +244,37 @@ TEST_F(Window, AnAnnouncementIsANotificationShownAgainEachTime) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
     EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Второе.")});
+}
+
+// Keys that do nothing on a screen played with the pointer: the first of them while the window
+// shows is answered with the way to play it; other keys, and keys a text box in the window had, are not.
+TEST_F(Window, AnIdleKeyIsAnsweredWithTheHintOncePerShowing) {
+    AccessibilityEvents events;
+    auto* announcer = new Announcer(&window);
+    announcer->hintAtIdleKeys(QStringLiteral("Щёлкай."));
+    auto* box = new QLineEdit(&window);
+    box->show();
+    window.setFocusPolicy(Qt::TabFocus);
+    window.setFocus();
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_F8, Qt::Key_Escape})
+        QTest::keyClick(&window, key);
+    EXPECT_EQ(events.shown(announcer), QStringList());
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down})
+        QTest::keyClick(&window, key);
+    EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Щёлкай.")});
+
+    window.hide();
+    window.show();
+    QApplication::setActiveWindow(&window); // the offscreen platform does not activate it again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
+    events.clear();
+    box->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Up, Qt::Key_Space})
+        QTest::keyClick(box, key);
+    EXPECT_EQ(events.shown(announcer), QStringList());
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Щёлкай.")});
 }
 
 // With a screen reader on, the same box leaves the review keys to it: BlindPlayer clicks the answer

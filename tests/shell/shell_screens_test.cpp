@@ -312,6 +312,29 @@ TEST_F(ShellTest, TheBeginLabelClickedWhileThePrologueLoadsWaitsForTheLoad) {
 }
 
 // Every screen is a frame; the splash, the menu, the prologue and the game-over screen hold the focus
+// Tab, Enter, Space and the arrows do nothing on the menu, the prologue and the quest screen: a
+// screen reader's player who tries one is told once how these screens are played.
+TEST_F(ShellTest, AnIdleKeyTellsAScreenReaderHowTheScreenIsPlayed) {
+    f.game.writeStory(QStringLiteral("text\\gt1.tf"), {QStringLiteral("Начало.")});
+    AccessibilityEvents events;
+    toMenu();
+    const auto hinted = [&](QWidget* window, Qt::Key key) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        events.clear();
+        QTest::keyClick(window->windowHandle(), key);
+        QTest::keyClick(window->windowHandle(), key);
+        // The screen's own announcement may come in between; the hint comes once.
+        const QStringList said = events.shown(window->findChild<QObject*>(QStringLiteral("announcer")));
+        return said.filter(QStringLiteral("щелчком: найди")).size() == 1;
+    };
+    EXPECT_TRUE(hinted(screens.menu(), Qt::Key_Tab));
+    click(screens.menu()->startSpot());
+    settle();
+    EXPECT_TRUE(hinted(screens.prologue(), Qt::Key_Return));
+    click(screens.prologue()->beginLabel());
+    EXPECT_TRUE(hinted(screens.engine(), Qt::Key_Down));
+}
+
 // themselves with a word that says which screen has come, and About gives it to its readme, whose
 // lines a screen reader finds where they are drawn.
 TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
