@@ -17,14 +17,16 @@ extern const char16_t corpVip[] =
     u"-доставить ее в центр Boroda NCL \r\n"
     u"P.S.: назначить старшим научным сотрудником Квенника....";
 
-extern const char16_t noiseBlock[] = VORTELIA_NOISE_BLOCK;
-extern const char16_t noiseSpoken[] = u"(нечитаемый набор символов)";
-
 extern const char16_t fotoCommandSee[] = VORTELIA_NOISE_BLOCK;
 
 extern const char16_t myFotoSee[] = u"Commentary to file: это типо я...";
 
 extern const char16_t siteWorld[] = VORTELIA_NOISE_BLOCK u" http://www.site.world/vortelia/quennic/index.htm";
+
+QString spoken(const QString& document) {
+    static const QString noise = QString::fromUtf16(VORTELIA_NOISE_BLOCK);
+    return QString(document).replace(noise, QStringLiteral("(нечитаемый набор символов)"));
+}
 
 #undef VORTELIA_NOISE_BLOCK
 

@@ -2,12 +2,13 @@
 // The documents of the console's catalogue, as the document pane shows them. None ends with a
 // line break.
 
+#include <QString>
+
 namespace vortelia::catalogue {
 
-// Unreadable as it stands, so a screen reader is told what it is: `noiseBlock`, found in a document,
-// is spoken as `noiseSpoken`.
-extern const char16_t noiseBlock[];
-extern const char16_t noiseSpoken[];
+// A document as a screen reader says it: a picture's bytes printed as text, unreadable as they
+// stand, are said to be that; the rest as it stands.
+QString spoken(const QString& document);
 
 extern const char16_t corpVip[];
 extern const char16_t fotoCommandSee[]; // the noise block: a picture file's raw bytes as text

@@ -136,11 +136,10 @@ void BLNC::runInput() {
         // below the log pane's bottom edge.
         QString speech = QStringView(console_.log()).sliced(before).trimmed().toString();
         if (!console_.document().isEmpty())
-            speech += QLatin1Char('\n') + console_.document();
+            speech += QLatin1Char('\n') + catalogue::spoken(console_.document());
         if (console_.picture() > 0)
             speech +=
                 QLatin1Char('\n') + QString::fromUtf8(picturePlaces[console_.picture() - 1].description);
-        speech.replace(QString::fromUtf16(catalogue::noiseBlock), QString::fromUtf16(catalogue::noiseSpoken));
         announcer_->announce(speech.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                  .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     });

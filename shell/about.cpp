@@ -62,11 +62,7 @@ void About::paintEvent(QPaintEvent*) {
 }
 
 void About::closeEvent(QCloseEvent* event) {
-    if (!closeAskedByPlayer(*event))
-        return;
-    event->ignore();
-    // Nothing changes on screen; a player who cannot see it is told the way out.
-    announcer_->announce(QStringLiteral("В меню возвращает кнопка «Назад»."));
+    refusePlayersClose(*event, *announcer_, QStringLiteral("В меню возвращает кнопка «Назад»."));
 }
 
 } // namespace vortelia

@@ -38,11 +38,7 @@ void Game::paintEvent(QPaintEvent*) {
 }
 
 void Game::closeEvent(QCloseEvent* event) {
-    if (!closeAskedByPlayer(*event))
-        return;
-    event->ignore();
-    // Nothing changes on screen; a player who cannot see it is told the way out.
-    announcer_->announce(QStringLiteral("Из меню выходят кнопкой «Выход»."));
+    refusePlayersClose(*event, *announcer_, QStringLiteral("Из меню выходят кнопкой «Выход»."));
 }
 
 } // namespace vortelia

@@ -1,5 +1,6 @@
 #include "shell/splash.h"
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/look.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/qt_host.h"
@@ -10,6 +11,13 @@ namespace vortelia {
 
 bool closeAskedByPlayer(const QCloseEvent& event) {
     return event.spontaneous();
+}
+
+void refusePlayersClose(QCloseEvent& event, Announcer& announcer, const QString& wayOut) {
+    if (!closeAskedByPlayer(event))
+        return;
+    event.ignore();
+    announcer.announce(wayOut);
 }
 
 Main::Main(const Services& services) {

@@ -8,6 +8,8 @@
 
 namespace vortelia {
 
+class Announcer;
+
 class Main : public QWidget {
     Q_OBJECT
 public:
@@ -28,5 +30,9 @@ private:
 // Whether a close request came from the player (close button, window menu, Alt+F4) rather than
 // from the program or the session's end.
 bool closeAskedByPlayer(const QCloseEvent& event);
+
+// Refuses a close the player asked for and tells a screen reader the way out instead, since nothing
+// changes on screen; any other close goes on.
+void refusePlayersClose(QCloseEvent& event, Announcer& announcer, const QString& wayOut);
 
 } // namespace vortelia
