@@ -71,5 +71,7 @@ std::span<const PlaceRow> placeTable();
 Place placeOf(const QString& storyPath);
 // The resource of the place's illustration, 432 x 582 pixels.
 QString placePicture(Place place);
+// What the illustration shows, in a sentence: its name for a screen reader.
+QString placeDescription(Place place);
 
 } // namespace vortelia

@@ -312,6 +312,21 @@ TEST(Places, EveryPlacePictureIsShownAndAnUnknownFileShowsTheHall) {
     EXPECT_EQ(placeOf(QString()), Place::Hall);
 }
 
+// A screen reader names the left panel's picture by its description: each place has its own,
+// a short sentence that flat review reads in one go.
+TEST(Places, EveryPlaceHasADescriptionOfItsOwn) {
+    QHash<QString, int> described;
+    for (int i = 0; i <= static_cast<int>(lastPlace); ++i) {
+        SCOPED_TRACE(placePicture(static_cast<Place>(i)).toStdString());
+        const QString description = placeDescription(static_cast<Place>(i));
+        const qsizetype words = description.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+        EXPECT_GE(words, 6);
+        EXPECT_LE(words, 20);
+        EXPECT_FALSE(described.contains(description)) << "the same as place " << described.value(description);
+        described.insert(description, i);
+    }
+}
+
 TEST(Lettering, EveryWordIsSpelledAsTheGameTextsSpellIt) {
     QSet<QString> spelled;
     for (QDirIterator it(QStringLiteral(VORTELIA_SOURCE_DIR "/assets/text"), {QStringLiteral("*.txt")});
