@@ -5,6 +5,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/look.h"
+#include "platform/qt/picture.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/text_pane.h"
 #include "session/closing.h"
@@ -47,13 +48,14 @@ bool isConsoleKey(const QKeyEvent& event) {
 #endif
 }
 
-// The left panel's illustration sits inside the panel's frame of the background.
-constexpr QPoint placeCorner(8, 8);
-constexpr QSize placeSize(432, 582);
-
-Engine::Engine(Quest& quest, const Services& services)
-    : quest_(quest), services_(services), place_(vortelia::placePicture(Place::Hall), placeSize) {
+Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services_(services) {
     look::setupWindow(*this, gameTitle(), QSize(800, 598));
+    // The left panel's illustration, inside the panel's frame of the background, below every other
+    // child (the flag holders lie on it). A graphic named by what it shows, so that flat review
+    // finds it on the left; like every picture, it takes no pointer and no focus.
+    place_ = new Picture(this, "placePicture", vortelia::placePicture(Place::Hall), QRect(8, 8, 432, 582),
+                         placeDescription(Place::Hall));
+    place_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMouseTracking(true);
     // Clicks on the labels or the picture leave the focus where it is: once the answer box has
     // it, it keeps it, and the window's hotkeys stay off.
@@ -94,8 +96,9 @@ Engine::Engine(Quest& quest, const Services& services)
     }
 
     connect(&quest_, &Quest::storyLoadStarted, this, [this](const QString& path) {
-        place_.setResource(vortelia::placePicture(placeOf(path)));
-        update(QRect(placeCorner, placeSize));
+        const Place place = placeOf(path);
+        place_->setResource(vortelia::placePicture(place));
+        place_->setAccessibleName(placeDescription(place));
     });
     connect(&quest_, &Quest::storyCleared, storyPanel_, [this] { storyPanel_->setPaneText({}); });
     connect(&quest_, &Quest::storyLineAdded, storyPanel_,
@@ -227,7 +230,6 @@ void Engine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     backdrop_.paint(painter, QPoint(0, 0), ratio);
-    place_.paint(painter, placeCorner, ratio);
     paintChoiceRows(painter);
 }
 
@@ -312,7 +314,7 @@ void Engine::hideEvent(QHideEvent* event) {
     // Hidden by the game, not minimised: the pictures are not needed until the window shows again.
     if (!event->spontaneous()) {
         backdrop_.release();
-        place_.release();
+        place_->release();
     }
 }
 

@@ -20,6 +20,7 @@ class QPainter;
 namespace vortelia {
 
 class Announcer;
+class Picture;
 class TextPane;
 
 // The quest screen's console key: the numeric keypad's separator, whatever the modifiers.
@@ -35,8 +36,9 @@ public:
     QLabel* flagHolder(Flag flag) const { return flagHolders_[static_cast<size_t>(flag)]; }
     // Null until the story first shows it.
     QLineEdit* answerBox() const { return answerBox_; }
-    // The illustration of the place the passage is in, shown on the left panel.
-    QString placePicture() const { return place_.resource(); }
+    // The illustration of the place the passage is in, shown on the left panel and named by what
+    // it shows.
+    Picture* placePicture() const { return place_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,7 +71,7 @@ private:
     QSet<QString> heardStories_; // every passage it has been given whole
     QString clickedCaption_;     // the caption of the choice just clicked, until its scene is up
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
-    look::Backdrop place_;
+    Picture* place_;
 };
 
 } // namespace vortelia

@@ -13,4 +13,9 @@ Picture::Picture(QWidget* parent, const char* objectName, const QString& resourc
     setAccessibleName(accessibleName);
 }
 
+void Picture::setResource(const QString& resource) {
+    picture_.setResource(resource);
+    update();
+}
+
 } // namespace vortelia

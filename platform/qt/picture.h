@@ -14,6 +14,12 @@ public:
     Picture(QWidget* parent, const char* objectName, const QString& resource, QRect geometry,
             const QString& accessibleName);
 
+    // Another picture of the same size, drawn from the next paint.
+    void setResource(const QString& resource);
+    const QString& resource() const { return picture_.resource(); }
+    // Forgets the rendered picture while its window is hidden for good.
+    void release() { picture_.release(); }
+
 protected:
     void paintEvent(QPaintEvent*) override { picture_.paint(*this); }
 

@@ -1,6 +1,8 @@
 // The quest screen's window on the offscreen platform, driven by real Qt events.
 
 #include "engine/engine_window.h"
+#include "engine/places.h"
+#include "platform/qt/picture.h"
 #include "platform/qt/text_pane.h"
 #include "support/accessibility_events.h"
 #include "support/fakes.h"
@@ -14,6 +16,8 @@
 #include <QScopeGuard>
 #include <QStyleHints>
 #include <QTest>
+
+#include <optional>
 
 using namespace vortelia;
 using namespace vortelia::testing;
@@ -386,31 +390,46 @@ TEST_F(EngineWindowTest, AClickDuringASlowLoadIsIgnoredAndACloseEndsTheLoad) {
     EXPECT_EQ(f.game.readBytes(QStringLiteral("engdat\\b.gdf")), QByteArray("0\r\n"));
 }
 
-TEST_F(EngineWindowTest, TheLeftPanelShowsThePlaceOfThePassageFromTheStartOfItsLoad) {
+TEST_F(EngineWindowTest, TheLeftPanelShowsAndNamesThePlaceOfThePassageFromTheStartOfItsLoad) {
     open();
     const QRect panel(8, 8, 432, 582);
-    const QString hall = QStringLiteral(":/art/place_hall.svg");
-    const QString restaurant = QStringLiteral(":/art/place_restaurant.svg");
-    EXPECT_EQ(window.placePicture(), hall);
+    // What a screen reader finds on the left: a graphic over the panel, named by what it shows.
+    struct Seen {
+        QString resource;
+        QString name;
+        QRect rect;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto seen = [&] {
+        QAccessibleInterface* graphic = QAccessible::queryAccessibleInterface(window.placePicture());
+        EXPECT_EQ(graphic->role(), QAccessible::Graphic);
+        EXPECT_FALSE(graphic->state().focusable);
+        return Seen{window.placePicture()->resource(), graphic->text(QAccessible::Name), graphic->rect()};
+    };
+    const auto expected = [&](Place place) {
+        return Seen{placePicture(place), placeDescription(place),
+                    QRect(window.mapToGlobal(panel.topLeft()), panel.size())};
+    };
+    EXPECT_EQ(seen(), expected(Place::Hall));
     const QImage inTheHall = window.grab(panel).toImage();
 
     // At the yield after the passage's first line (the flags are reloaded, with yields, before
     // it), the place has changed already.
-    QString placeAtFirstLine;
+    std::optional<Seen> atFirstLine;
     f.yield.onYield = [&](int) {
-        if (placeAtFirstLine.isEmpty() && window.storyPanel()->text() == QStringLiteral("Ресторан.\n"))
-            placeAtFirstLine = window.placePicture();
+        if (!atFirstLine && window.storyPanel()->text() == QStringLiteral("Ресторан.\n"))
+            atFirstLine = seen();
     };
     QTest::mouseClick(slot(0), Qt::LeftButton, {}, slot(0)->rect().center());
-    EXPECT_EQ(placeAtFirstLine, restaurant);
-    EXPECT_EQ(window.placePicture(), restaurant);
+    EXPECT_EQ(atFirstLine, expected(Place::Restaurant));
+    EXPECT_EQ(seen(), expected(Place::Restaurant));
     const QImage inTheRestaurant = window.grab(panel).toImage();
     EXPECT_NE(inTheRestaurant, inTheHall);
 
     // The closing passage wakes in the real world: its picture replaces the restaurant's.
     QTest::keyClick(window.windowHandle(), Qt::Key_F8);
     EXPECT_EQ(window.storyPanel()->text(), QStringLiteral("Конец.\n"));
-    EXPECT_EQ(window.placePicture(), QStringLiteral(":/art/place_real_world.svg"));
+    EXPECT_EQ(seen(), expected(Place::RealWorld));
     const QImage awake = window.grab(panel).toImage();
     EXPECT_NE(awake, inTheRestaurant);
     EXPECT_NE(awake, inTheHall);
