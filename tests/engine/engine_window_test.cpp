@@ -51,6 +51,20 @@ struct EngineWindowTest : ::testing::Test {
     Engine window{quest, f.services};
 };
 
+// The quest screen's place picture and what a screen reader finds on the left: a graphic over
+// the panel, named by what it shows.
+struct SeenPlace {
+    QString resource;
+    QString name;
+    QRect rect;
+    bool operator==(const SeenPlace&) const = default;
+    friend void PrintTo(const SeenPlace& seen, std::ostream* out) {
+        const QRect& r = seen.rect;
+        *out << seen.resource.toStdString() << " «" << seen.name.toStdString() << "» at " << r.x() << ','
+             << r.y() << ' ' << r.width() << 'x' << r.height();
+    }
+};
+
 } // namespace
 
 TEST_F(EngineWindowTest, OpensWithTheFirstPassageAndChoicesInTheirPlaces) {
@@ -393,29 +407,23 @@ TEST_F(EngineWindowTest, AClickDuringASlowLoadIsIgnoredAndACloseEndsTheLoad) {
 TEST_F(EngineWindowTest, TheLeftPanelShowsAndNamesThePlaceOfThePassageFromTheStartOfItsLoad) {
     open();
     const QRect panel(8, 8, 432, 582);
-    // What a screen reader finds on the left: a graphic over the panel, named by what it shows.
-    struct Seen {
-        QString resource;
-        QString name;
-        QRect rect;
-        bool operator==(const Seen&) const = default;
-    };
     const auto seen = [&] {
         QAccessibleInterface* graphic = QAccessible::queryAccessibleInterface(window.placePicture());
         EXPECT_EQ(graphic->role(), QAccessible::Graphic);
         EXPECT_FALSE(graphic->state().focusable);
-        return Seen{window.placePicture()->resource(), graphic->text(QAccessible::Name), graphic->rect()};
+        return SeenPlace{window.placePicture()->resource(), graphic->text(QAccessible::Name),
+                         graphic->rect()};
     };
     const auto expected = [&](Place place) {
-        return Seen{placePicture(place), placeDescription(place),
-                    QRect(window.mapToGlobal(panel.topLeft()), panel.size())};
+        return SeenPlace{placePicture(place), placeDescription(place),
+                         QRect(window.mapToGlobal(panel.topLeft()), panel.size())};
     };
     EXPECT_EQ(seen(), expected(Place::Hall));
     const QImage inTheHall = window.grab(panel).toImage();
 
     // At the yield after the passage's first line (the flags are reloaded, with yields, before
     // it), the place has changed already.
-    std::optional<Seen> atFirstLine;
+    std::optional<SeenPlace> atFirstLine;
     f.yield.onYield = [&](int) {
         if (!atFirstLine && window.storyPanel()->text() == QStringLiteral("Ресторан.\n"))
             atFirstLine = seen();
