@@ -244,6 +244,13 @@ TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
     ASSERT_NO_FATAL_FAILURE(toTheFirstScene());
     desktop.press(QStringLiteral("Tab")); // does nothing here, and says how the screen is played
     hear(QStringLiteral("notification Варианты выбирают щелчком"));
+    // In flat review the place's picture is the first line; the keypad's plus twice reads the
+    // whole screen from it: the picture, the passage, the choices.
+    ASSERT_TRUE(enterFlatReview());
+    EXPECT_TRUE(press(QStringLiteral("Insert+KP_Home")).startsWith(QStringLiteral("Холл миров:")));
+    desktop.press(QStringLiteral("KP_Add KP_Add"));
+    hear(QStringLiteral("Мягкий щелчок"));
+    hear(QStringLiteral("Остров Сокровищ"));
     desktop.press(QStringLiteral("F8"));
     EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. Конец.")));
     ASSERT_TRUE(choose(QStringLiteral("Конец")));

@@ -288,7 +288,8 @@ void ScreenReaderDesktop::press(const QString& keys) {
     QProcess xdotool;
     xdotool.setProcessEnvironment(environment());
     xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60"), keys});
+                  QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
+                      keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     xdotool.waitForFinished(10000);
 }
 

@@ -31,7 +31,8 @@ public:
     // For a program on this desktop: its display and session bus, accessibility on.
     QProcessEnvironment environment() const;
 
-    // Presses keys as xdotool names them: "KP_Subtract", "Insert+KP_Home".
+    // Presses keys as xdotool names them, one after another: "KP_Subtract", "Insert+KP_Home",
+    // "KP_Add KP_Add".
     void press(const QString& keys);
     // Types text into the window that has the keyboard focus.
     void type(const QString& text);
