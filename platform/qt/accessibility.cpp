@@ -316,6 +316,13 @@ private:
         // Without the paragraph's break, as Qt's own text boxes give a line: a screen reader that
         // is given the break drops the line's last letter.
         *end = *start + line.textLength();
+        // The accessibility bridge gives a line's extents as its characters' and the next one's
+        // together: a line out of sight just above the box would reach into sight through the first
+        // letter below it and show at the window's top. Such a line goes without its last
+        // character, the space it wraps at, and stays out of sight.
+        if (*end - *start > 1 && characterRect(*start).top() == -offscreen &&
+            characterRect(*end).top() != -offscreen)
+            --*end;
         return text(*start, *end);
     }
 };

@@ -156,6 +156,12 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     ASSERT_TRUE(choose(QStringLiteral("Инфо")));
     hear(QStringLiteral("Инфо read only text"));
     hear(QStringLiteral("ОБ ИГРЕ.")); // the caret's line, every letter of it
+    // Read whole, which scrolls the box to its end: flat review then shows «Назад» first, no line
+    // scrolled out above the box.
+    desktop.press(QStringLiteral("KP_Add"));
+    hear(QStringLiteral("Спасибо, что играешь!"));
+    ASSERT_TRUE(enterFlatReview());
+    EXPECT_TRUE(press(QStringLiteral("Insert+KP_Home")).startsWith(QStringLiteral("Назад")));
     ASSERT_TRUE(choose(QStringLiteral("Назад"), From::Top));
     hear(QStringLiteral("Главное меню"));
     ASSERT_TRUE(choose(QStringLiteral("Запуск")));

@@ -195,6 +195,27 @@ TEST_F(Window, AReadingBoxShowsAScreenReaderOnlyTheLinesInSightAndReadsByDrawnLi
     EXPECT_EQ(text->offsetAtPoint(text->characterRect(last).center()), last);
     EXPECT_EQ(text->offsetAtPoint(view.topLeft() - QPoint(5, 5)), -1);
 
+    // At every scroll, a line whose extents as the accessibility bridge gives them (its characters
+    // and the next one, together) reach into the window begins in it: a review, which cuts a line
+    // to the window, would show one begun far above at the window's top.
+    QScrollBar* scroll = box->verticalScrollBar();
+    for (int value = 0; value <= scroll->maximum(); value += 2) {
+        scroll->setValue(value);
+        for (int offset = 0; offset < text->characterCount();) {
+            int lineStart = -1, lineEnd = -1;
+            text->textAtOffset(offset, QAccessible::LineBoundary, &lineStart, &lineEnd);
+            ASSERT_GT(lineEnd, lineStart);
+            QRect extents = text->characterRect(lineStart);
+            for (int i = lineStart + 1; i <= lineEnd; ++i)
+                extents |= text->characterRect(i);
+            EXPECT_TRUE(!whole.intersects(extents) || extents.top() >= whole.top())
+                << "at scroll " << value << " the line at " << lineStart << " lies at y " << extents.y()
+                << ", " << extents.height() << " high";
+            offset = std::max(lineEnd, offset + 1);
+        }
+    }
+    scroll->setValue(scroll->maximum());
+
     // Lines as drawn: a paragraph wider than the box is several lines; a paragraph's last line
     // ends with its last letter, not its break.
     int start = -1, end = -1;
