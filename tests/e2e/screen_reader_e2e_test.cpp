@@ -156,9 +156,10 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     ASSERT_TRUE(choose(QStringLiteral("Инфо")));
     hear(QStringLiteral("Инфо read only text"));
     hear(QStringLiteral("ОБ ИГРЕ.")); // the caret's line, every letter of it
-    // Read whole, which scrolls the box to its end: flat review then shows «Назад» first, no line
-    // scrolled out above the box.
-    desktop.press(QStringLiteral("KP_Add"));
+    // At the box's end, where a say-all leaves it, flat review shows «Назад» first, no line
+    // scrolled out above the box. (The keys, not a say-all: Orca speaks a caret's move, and works
+    // through a say-all's moves for a while after its last sentence.)
+    desktop.press(QStringLiteral("ctrl+End Up"));
     hear(QStringLiteral("Спасибо, что играешь!"));
     ASSERT_TRUE(enterFlatReview());
     EXPECT_TRUE(press(QStringLiteral("Insert+KP_Home")).startsWith(QStringLiteral("Назад")));

@@ -245,13 +245,10 @@ QStringList ScreenReaderDesktop::utterances() const {
         const std::lock_guard lock(mutex_);
         output = heard_;
     }
-    // "HH:MM:SS.micro - SPEECH OUTPUT: 'text'{voice}", or for each sentence of a say-all
-    // "HH:MM:SS.micro - DEFAULT SAY ALL: [role | name] 'text' (start-end, current: offset)"; a text
-    // of several lines goes on in lines indented by 18 blanks.
-    static const QRegularExpression line(
-        QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d+ - (SPEECH OUTPUT:|DEFAULT SAY ALL: \\[[^\\]]*\\]) '"));
-    static const QRegularExpression end(
-        QStringLiteral("'( voice=\\S+)?\\s*(\\[?\\{.*\\}\\]?| \\(\\d+-\\d+, current: \\d+\\))?\\s*$"));
+    // "HH:MM:SS.micro - SPEECH OUTPUT: 'text'{voice}"; a text of several lines goes on in lines
+    // indented by 18 blanks.
+    static const QRegularExpression line(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d+ - SPEECH OUTPUT: '"));
+    static const QRegularExpression end(QStringLiteral("'( voice=\\S+)?\\s*(\\[?\\{.*\\}\\]?)?\\s*$"));
     QStringList said;
     bool inside = false;
     for (const QString& text : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
