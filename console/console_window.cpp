@@ -4,6 +4,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "platform/qt/keyboard_play.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/text_pane.h"
@@ -64,6 +65,12 @@ BLNC::BLNC(const Services& services) : services_(services) {
     look::setupWindow(*this, gameTitle() + QStringLiteral(": консоль управления AI Voriva VUR"),
                       QSize(797, 591));
 
+    log_ = makePane(this, "Con", QRect(32, 72, 377, 345), look::logText, QStringLiteral("Журнал консоли"));
+    log_->setPaneText(console_.log());
+    document_ =
+        makePane(this, "Texcon", QRect(440, 72, 337, 345), look::highlight, QStringLiteral("Документ"));
+
+    // After the panes: a screen reader reads the log, the document, then the command line.
     input_ = new QLineEdit(this);
     input_->setObjectName(QStringLiteral("Text"));
     input_->setGeometry(32, 448, 305, 23);
@@ -71,17 +78,13 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
     // Said with the line when the console comes: what to do here, which the screen shows no word of.
-    input_->setAccessibleDescription(QStringLiteral("Напечатай команду и щёлкни по кнопке «Пуск»."));
+    input_->setAccessibleDescription(QStringLiteral("Напечатай команду, затем Tab и пробел: кнопка «Пуск»."));
     leaveKeypadToScreenReader(*input_);
     // Enter does nothing here, which a player who cannot see the screen cannot tell.
-    connect(input_, &QLineEdit::returnPressed, this,
-            [this] { announcer_->announce(QStringLiteral("Команды запускает кнопка «Пуск».")); });
+    connect(input_, &QLineEdit::returnPressed, this, [this] {
+        announcer_->announce(QStringLiteral("Команды запускает кнопка «Пуск»: Tab, затем пробел."));
+    });
     look::setColours(*input_, {{QPalette::Base, look::inputBack}, {QPalette::Text, look::inputText}});
-
-    log_ = makePane(this, "Con", QRect(32, 72, 377, 345), look::logText, QStringLiteral("Журнал консоли"));
-    log_->setPaneText(console_.log());
-    document_ =
-        makePane(this, "Texcon", QRect(440, 72, 337, 345), look::highlight, QStringLiteral("Документ"));
 
     // Made after the log pane, whose top-right corner the knob's hot spot overlaps.
     clearSpot_ = new HotSpot(this, "Label1", QRect(392, 64, 25, 25), QStringLiteral("Очистить"));
@@ -90,6 +93,11 @@ BLNC::BLNC(const Services& services) : services_(services) {
     connect(runSpot_, &HotSpot::clicked, this, &BLNC::runInput);
 
     announcer_ = new Announcer(this);
+    // «Пуск» is one Tab away from the command line.
+    new KeyboardPlay(this, {input_, runSpot_, clearSpot_});
+    // A screen reader's click on a pane or a picture says what it is, where nothing else would.
+    log_->installEventFilter(this);
+    document_->installEventFilter(this);
     input_->setFocus();
 }
 
@@ -103,6 +111,7 @@ void BLNC::showPicture(int slot) {
             const PictureSlotPlace& place = picturePlaces[i];
             pictures_[i] = new Picture(this, place.name, QLatin1String(place.resource), place.geometry,
                                        QString::fromUtf8(place.description));
+            pictures_[i]->installEventFilter(this);
         }
         if (pictures_[i])
             pictures_[i]->setVisible(shown);
@@ -166,6 +175,17 @@ void BLNC::clearLog() {
     console_.clear();
     log_->setPaneText(console_.log());
     announcer_->announce(QStringLiteral("Журнал очищен."));
+}
+
+bool BLNC::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonRelease || !screenReaderOn())
+        return false;
+    if (watched == document_ && !shownDocument_.isEmpty())
+        announcer_->announce(QStringLiteral("Документ.\n") + catalogue::spoken(shownDocument_));
+    else if (auto* widget = qobject_cast<QWidget*>(watched))
+        announcer_->announce(widget->accessibleDescription().isEmpty() ? widget->accessibleName()
+                                                                       : widget->accessibleDescription());
+    return false;
 }
 
 void BLNC::paintEvent(QPaintEvent*) {

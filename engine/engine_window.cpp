@@ -4,6 +4,7 @@
 #include "engine/spoken_captions.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "platform/qt/keyboard_play.h"
 #include "platform/qt/look.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/qt_host.h"
@@ -76,10 +77,7 @@ Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services
         slots_[i] = new HotSpot(this, slotNames[i], QRect(472, 504 + 32 * i, 297, 17));
         slots_[i]->setAlignment(Qt::AlignCenter);
         connect(slots_[i], &HotSpot::stateChanged, this, [this] { update(); });
-        connect(slots_[i], &HotSpot::clicked, this, [this, i] {
-            clickedCaption_ = quest_.scene().choices[i].caption;
-            runHandler(services_.program, services_.report, [&] { quest_.click(i); });
-        });
+        connect(slots_[i], &HotSpot::clicked, this, [this, i] { choose(i); });
     }
     static const char* holderNames[] = {"Label11", "Label12", "Label13"};
     static const QRect holderPlaces[] = {{328, 232, 33, 25}, {328, 264, 33, 25}, {376, 264, 33, 25}};
@@ -108,8 +106,7 @@ Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services
     connect(&quest_, &Quest::flagsChanged, this, &Engine::showFlags);
     connect(&quest_, &Quest::answerBoxChanged, this, &Engine::showAnswerBox);
     announcer_ = new Announcer(this);
-    announcer_->hintAtIdleKeys(QStringLiteral("Варианты выбирают щелчком: найди их общим осмотром "
-                                              "(минус на цифровом блоке) и щёлкни косой чертой."));
+    keys_ = new KeyboardPlay(this, {slots_[0], slots_[1], slots_[2]});
     // Nothing changes on screen; a screen reader's player would hear nothing and could not tell a
     // missed click from a wrong word.
     connect(&quest_, &Quest::clickUnanswered, this, [this] {
@@ -119,9 +116,12 @@ Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services
                                   : QStringLiteral("Ничего не произошло."));
     });
     connect(&quest_, &Quest::settled, this, [this] {
+        // The focus first, where the player goes on: a screen reader says the control in focus, and
+        // the passage after it is not cut short by it.
+        const bool waitsForWord = quest_.scene().answerShown && quest_.scene().answerText.isEmpty();
+        keys_->focus(waitsForWord ? answerBox_ : nullptr);
         announcer_->announce(sceneSpeech());
         announcedStory_ = quest_.scene().story;
-        heardStories_.insert(announcedStory_);
         clickedCaption_.clear();
     });
     showSlots();
@@ -142,6 +142,7 @@ void Engine::showAnswerBox() {
         answerBox_->setMouseTracking(true);
         answerBox_->installEventFilter(this);
         connect(answerBox_, &QLineEdit::textChanged, &quest_, &Quest::setAnswerText);
+        keys_->insert(0, answerBox_);
         leaveKeypadToScreenReader(*answerBox_);
         // Enter does nothing here, which a player who cannot see the screen cannot tell.
         connect(answerBox_, &QLineEdit::returnPressed, this,
@@ -165,7 +166,15 @@ void Engine::showAnswerBox() {
     update();
 }
 
-QString Engine::sceneSpeech() const {
+void Engine::choose(int slot) {
+    // The passage on screen has been heard as far as the player cared to: a later visit says its
+    // first sentence. One cut short by the game itself is not.
+    heardStories_.insert(announcedStory_);
+    clickedCaption_ = quest_.scene().choices[slot].caption;
+    runHandler(services_.program, services_.report, [&] { quest_.click(slot); });
+}
+
+QString Engine::sceneSpeech(bool whole) const {
     // The passage as it reads, then the choices by their spoken names; a list without marks that
     // a screen reader would spell out. A passage heard before says its first sentence, to tell
     // where the player is (a closed door again, the address list again), and the page it is at;
@@ -175,12 +184,12 @@ QString Engine::sceneSpeech() const {
     QStringList parts;
     const int pageNumber = pageOf(clickedCaption_);
     const QString page = pageNumber > 0 ? QStringLiteral("Страница %1.").arg(pageNumber) : QString();
-    if (scene.story == announcedStory_ && !page.isEmpty()) {
+    if (!whole && scene.story == announcedStory_ && !page.isEmpty()) {
         parts << page;
     } else {
         if (!clickedCaption_.isEmpty())
             parts << QStringLiteral("Выбрано: %1.").arg(spokenCaption(clickedCaption_));
-        if (!heardStories_.contains(scene.story))
+        if (whole || !heardStories_.contains(scene.story))
             parts << QString(scene.story).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed()
                   << page;
         else
@@ -284,8 +293,10 @@ bool Engine::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Engine::tellWhatTheAnswerBoxWants(Qt::FocusReason reason) {
-    // Coming back to the window returns the focus to the box the player is already in.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+    // Coming back to the window returns the focus to the box the player is already in; the scene
+    // that brings the box up says what it is for.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::OtherFocusReason)
         return;
     // A screen reader may take the caret's move before the focus and then say only "blank"; what
     // the box is for is said after either. Queued: said with the focus event, it would be cut off by it.
@@ -295,8 +306,31 @@ void Engine::tellWhatTheAnswerBoxWants(Qt::FocusReason reason) {
     });
 }
 
+bool Engine::playKey(const QKeyEvent& event) {
+    if (!screenReaderOn())
+        return false;
+    if (event.key() == Qt::Key_F5) {
+        announcer_->announce(sceneSpeech(true));
+        return true;
+    }
+    // The digits of the top row and of the keypad, with NumLock on or off.
+    static const int digits[3][2] = {
+        {Qt::Key_1, Qt::Key_End}, {Qt::Key_2, Qt::Key_Down}, {Qt::Key_3, Qt::Key_PageDown}};
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    for (int slot = 0; slot < 3; ++slot) {
+        if (event.key() == digits[slot][0] || (keypad && event.key() == digits[slot][1])) {
+            if (!event.isAutoRepeat() && slots_[slot]->isVisible())
+                slots_[slot]->activateFromKeyboard();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Engine::keyPressEvent(QKeyEvent* event) {
     if (answerBox_ && answerBox_->hasFocus())
+        return;
+    if (playKey(*event))
         return;
     if (event->key() == Qt::Key_F8)
         runHandler(services_.program, services_.report, [&] { quest_.key(Quest::Key::F8); });
@@ -305,7 +339,8 @@ void Engine::keyPressEvent(QKeyEvent* event) {
 }
 
 // Tab and Shift+Tab would hand the focus from the answer box to the window, whose hotkeys would
-// then run: the answer box is the one control that takes the focus, and it keeps it.
+// then run: the answer box is the one control that takes the focus, and it keeps it. With a
+// screen reader on, the keyboard play moves the focus before this is asked.
 bool Engine::focusNextPrevChild(bool) {
     return true;
 }

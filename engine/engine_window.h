@@ -20,6 +20,7 @@ class QPainter;
 namespace vortelia {
 
 class Announcer;
+class KeyboardPlay;
 class Picture;
 class TextPane;
 
@@ -55,8 +56,12 @@ private:
     void showFlags();
     void showAnswerBox();
     void tellWhatTheAnswerBoxWants(Qt::FocusReason reason);
-    // What a screen reader says when a scene is up: the passage, its choices, the answer box.
-    QString sceneSpeech() const;
+    // What a screen reader says when a scene is up: the passage, its choices, the answer box;
+    // `whole` reads the passage whole even when it has been heard before.
+    QString sceneSpeech(bool whole = false) const;
+    // With a screen reader on: the digits take a choice, F5 reads the scene again.
+    bool playKey(const QKeyEvent& event);
+    void choose(int slot);
     void paintChoiceRows(QPainter& painter);
 
     Quest& quest_;
@@ -68,8 +73,9 @@ private:
     QLabel* answerCaption_ = nullptr;
     Announcer* announcer_;
     QString announcedStory_;     // the passage a screen reader was last given
-    QSet<QString> heardStories_; // every passage it has been given whole
-    QString clickedCaption_;     // the caption of the choice just clicked, until its scene is up
+    QSet<QString> heardStories_; // every passage the player has moved on from
+    KeyboardPlay* keys_;
+    QString clickedCaption_; // the caption of the choice just clicked, until its scene is up
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
     Picture* place_;
 };

@@ -3,6 +3,7 @@
 #include "platform/line_loading.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "platform/qt/keyboard_play.h"
 #include "platform/qt/qt_host.h"
 #include "shell/splash.h"
 
@@ -41,6 +42,7 @@ About::About(const Services& services) : services_(services) {
     back_ = new HotSpot(this, "Label2", QRect(592, 16, 193, 49), QStringLiteral("Назад"));
     connect(back_, &HotSpot::clicked, this, &About::backClicked);
     announcer_ = new Announcer(this);
+    new KeyboardPlay(this, {box_, back_});
     setFocusProxy(box_);
     box_->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "platform/qt/keyboard_play.h"
 #include "platform/qt/qt_host.h"
 #include "shell/splash.h"
 
@@ -24,8 +25,7 @@ Game::Game(const Services& services) {
     connect(info_, &HotSpot::clicked, this, &Game::infoClicked);
     connect(exit_, &HotSpot::clicked, this, &Game::exitClicked);
     announcer_ = new Announcer(this);
-    announcer_->hintAtIdleKeys(QStringLiteral("Кнопки меню нажимают щелчком: найди их общим осмотром (минус "
-                                              "на цифровом блоке) и щёлкни косой чертой."));
+    new KeyboardPlay(this, {start_, info_, exit_});
 
     services.arrow.install();
     services.sound.execute(QStringLiteral("play sound\\menu.mp3"));

@@ -3,6 +3,7 @@
 #include "platform/line_loading.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "platform/qt/keyboard_play.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/text_pane.h"
 #include "session/closing.h"
@@ -33,9 +34,7 @@ IntoEngine::IntoEngine(const Services& services) : services_(services) {
     look::setColours(*begin_, {{QPalette::WindowText, look::beginText}});
     connect(begin_, &HotSpot::clicked, this, &IntoEngine::beginClicked);
     announcer_ = new Announcer(this);
-    announcer_->hintAtIdleKeys(
-        QStringLiteral("Кнопку «Начать игру» нажимают щелчком: найди её общим осмотром "
-                       "(минус на цифровом блоке) и щёлкни косой чертой."));
+    new KeyboardPlay(this, {begin_});
 }
 
 void IntoEngine::open() {

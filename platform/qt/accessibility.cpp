@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -18,6 +19,54 @@
 
 namespace vortelia {
 namespace {
+
+// While the game itself tells the accessibility bridge of a change, the bridge may read back what it
+// is told; a question asked at any other time comes from the screen reader.
+int tellingTheBridge = 0;
+
+class TellingTheBridge {
+public:
+    TellingTheBridge() { ++tellingTheBridge; }
+    ~TellingTheBridge() { --tellingTheBridge; }
+    TellingTheBridge(const TellingTheBridge&) = delete;
+    TellingTheBridge& operator=(const TellingTheBridge&) = delete;
+};
+
+// A screen reader asks for an announcement, or for a window other than the one clicked in, only
+// once its own click is through: what the click brought has been presented.
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && tellingTheBridge == 0)
+            HotSpot::presented();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && tellingTheBridge == 0 && HotSpot::activatedIn() &&
+            HotSpot::activatedIn() != widget())
+            HotSpot::presented();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// Any key the player presses in the game is a new gesture.
+class KeysBeginGestures : public QObject {
+public:
+    explicit KeysBeginGestures(QObject* application) : QObject(application) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            HotSpot::presented();
+        return false;
+    }
+};
 
 class HotSpotAccessible : public QAccessibleWidget {
 public:
@@ -338,14 +387,14 @@ QAccessibleInterface* gameAccessible(const QString& className, QObject* object) 
     if (className == QLatin1String("vortelia::Picture"))
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == QLatin1String("vortelia::Announcer"))
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncerAccessible(widget);
     if (className == QLatin1String("vortelia::ReadingBox"))
         return new ReadingBoxAccessible(static_cast<ReadingBox*>(widget));
     if (className == QLatin1String("vortelia::SilentCaption"))
         return new CaptionAccessible(widget);
     // Each screen is a top-level window of its own class: a frame, not a filler.
     if (widget->isWindow() && className.startsWith(QLatin1String("vortelia::")))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new FrameAccessible(widget);
     return nullptr;
 }
 
@@ -394,6 +443,7 @@ bool screenReaderOn() {
 
 ScreenReaderStandIn::ScreenReaderStandIn() {
     ++standIns;
+    HotSpot::presented(); // a gesture of an earlier stand-in's is over
 }
 
 ScreenReaderStandIn::~ScreenReaderStandIn() {
@@ -403,6 +453,8 @@ ScreenReaderStandIn::~ScreenReaderStandIn() {
 void installAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(gameAccessible);
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(new KeysBeginGestures(application));
         return true;
     }();
     (void)installed;
@@ -421,6 +473,7 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
 }
 
 void Announcer::announce(const QString& text) {
+    const TellingTheBridge telling;
     setAccessibleName(text);
     pending_ = true;
     if (window()->isActiveWindow())
@@ -428,6 +481,7 @@ void Announcer::announce(const QString& text) {
 }
 
 void Announcer::showPending() {
+    const TellingTheBridge telling;
     pending_ = false;
     // Shown again, so that it is a new notification even when the text is the same.
     hide();
@@ -442,27 +496,7 @@ bool Announcer::eventFilter(QObject*, QEvent* event) {
                 showPending();
         });
     }
-    if (event->type() == QEvent::Show)
-        hinted_ = false;
-    if (event->type() == QEvent::KeyPress)
-        hintOnce(*static_cast<QKeyEvent*>(event));
     return false;
-}
-
-void Announcer::hintOnce(const QKeyEvent& event) {
-    if (keysHint_.isEmpty() || hinted_)
-        return;
-    // Keys a text box in the window did not take are its own, not idle ones.
-    const QWidget* focus = window()->focusWidget();
-    if (focus && focus != window())
-        return;
-    static const QSet<int> idleKeys = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return,
-                                       Qt::Key_Enter, Qt::Key_Space,   Qt::Key_Up,
-                                       Qt::Key_Down,  Qt::Key_Left,    Qt::Key_Right};
-    if (!idleKeys.contains(event.key()))
-        return;
-    hinted_ = true;
-    announce(keysHint_);
 }
 
 } // namespace vortelia

@@ -61,21 +61,14 @@ public:
     void announce(const QString& text);
     // What was announced last.
     QString text() const { return accessibleName(); }
-    // Announced the first time, while the window shows, that the player presses Tab, Enter, Space
-    // or an arrow on the window itself, where they do nothing: a screen reader's player cannot
-    // tell that the screen is played with the pointer alone.
-    void hintAtIdleKeys(const QString& hint) { keysHint_ = hint; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showPending();
-    void hintOnce(const QKeyEvent& event);
 
     bool pending_ = false;
-    QString keysHint_;
-    bool hinted_ = false;
 };
 
 } // namespace vortelia

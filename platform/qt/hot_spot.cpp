@@ -3,8 +3,7 @@
 #include "platform/qt/accessibility.h"
 
 #include <QMouseEvent>
-
-#include <optional>
+#include <QPointer>
 
 namespace vortelia {
 
@@ -65,30 +64,40 @@ void HotSpot::hideEvent(QHideEvent* event) {
 
 namespace {
 
-// A screen reader clicks by moving the pointer and pressing its button; when it cannot tell that
-// the pointer moved, it clicks again a moment later, a pixel aside (on the item's centre, where
-// the first went just left of it), and presses the hot spot's action as well, after the first
-// click has already changed the screen. So soon after a click, those are that same click.
-constexpr quint64 sameClickMs = 1200;
-
-// The last pointer click on any hot spot of the game, by the window system's clock and on the
-// screen: the screen reader's second click may land on whatever the first one brought up.
-struct PointerClick {
-    quint64 at = 0;
-    QPoint where;
-};
-std::optional<PointerClick>& lastClickAnywhere() {
-    static std::optional<PointerClick> last;
-    return last;
-}
+// Closed from an activation while a screen reader is on until what it brought has been presented.
+bool waitingForPresentation = false;
+QPointer<QWidget> lastActivatedIn;
 
 } // namespace
 
+void HotSpot::presented() {
+    waitingForPresentation = false;
+}
+
+const QWidget* HotSpot::activatedIn() {
+    return lastActivatedIn;
+}
+
+bool HotSpot::answering() {
+    return !(waitingForPresentation && screenReaderOn());
+}
+
 void HotSpot::activate() {
-    if (lastPointerClick_.isValid() && static_cast<quint64>(lastPointerClick_.elapsed()) < sameClickMs)
-        return;
     if (isVisible() && isEnabled())
-        emit clicked();
+        take();
+}
+
+void HotSpot::take() {
+    if (!answering())
+        return;
+    waitingForPresentation = screenReaderOn();
+    lastActivatedIn = waitingForPresentation ? window() : nullptr;
+    emit clicked();
+}
+
+void HotSpot::activateFromKeyboard() {
+    presented();
+    activate();
 }
 
 void HotSpot::mouseReleaseEvent(QMouseEvent* event) {
@@ -97,20 +106,8 @@ void HotSpot::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     event->accept();
     setLook(rect().contains(event->position().toPoint()), false);
-    if (!click)
-        return;
-    // Only while a screen reader is on, and only a click a few pixels aside from the last: the
-    // screen reader clicks the same item at the very same point every time, and a quick click
-    // elsewhere, or any click of a sighted player, is a click.
-    std::optional<PointerClick>& last = lastClickAnywhere();
-    const PointerClick now{event->timestamp(), event->globalPosition().toPoint()};
-    const int aside = last ? (now.where - last->where).manhattanLength() : 0;
-    if (screenReaderOn() && last && now.at >= last->at && now.at - last->at < sameClickMs && aside >= 1 &&
-        aside <= 4)
-        return;
-    last = now;
-    lastPointerClick_.start();
-    emit clicked();
+    if (click)
+        take();
 }
 
 void paintButtonStates(QPainter& painter, std::initializer_list<const HotSpot*> spots, qreal radius) {

@@ -2,6 +2,7 @@
 
 #include "engine/engine_window.h"
 #include "engine/places.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/text_pane.h"
 #include "support/accessibility_events.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,6 +206,82 @@ TEST_F(EngineWindowTest, APassageIsReadWholeOnceThenByItsFirstSentenceOrItsPage)
                           2 * QTest::mouseDoubleClickInterval);
         EXPECT_EQ(events.shown(announcer), QStringList{QString::fromUtf8(turn.heard)});
     }
+}
+
+// With a screen reader on, the quest is played from the keyboard: a digit takes its choice at once
+// (the top row, or the keypad with NumLock on or off), a held key takes one, the focus goes to the
+// new scene's first choice or to the answer box when it asks for a word, F5 reads the scene whole
+// again, and F8 works with a choice in focus.
+TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheSceneAgain) {
+    f.game.writeStory(QStringLiteral("text\\gt3.tf"), {QStringLiteral("Холл. Три арки.")});
+    f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
+    const ScreenReaderStandIn reader;
+    AccessibilityEvents events;
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    open();
+    QCoreApplication::processEvents();
+    const auto focused = [] { return QApplication::focusWidget(); };
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(focused(), key, modifiers);
+    };
+    EXPECT_EQ(focused(), slot(0));
+    press(Qt::Key_1);
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Ресторан.\r\n"));
+    EXPECT_EQ(focused(), slot(1)) << "the first choice shown";
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
+    QApplication::sendEvent(focused(), &held);
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Ресторан.\r\n")) << "a held key repeats";
+    events.clear();
+    press(Qt::Key_F5);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Ресторан.\nВарианты. Назад."});
+    press(Qt::Key_Down, Qt::KeypadModifier); // the keypad's 2 with NumLock off
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Холл. Три арки.\r\n"));
+    EXPECT_EQ(focused(), slot(0));
+    events.clear();
+    press(Qt::Key_1, Qt::KeypadModifier);
+    press(Qt::Key_2);
+    // The restaurant was heard before: its first sentence; the hall, left after it was read, too.
+    press(Qt::Key_F5);
+    EXPECT_EQ(events.shown(announcer),
+              (QStringList{
+                  "Выбрано: Виртуальный ресторан.\nРесторан.\nВарианты. Назад.",
+                  "Выбрано: Назад.\nХолл.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.",
+                  "Холл. Три арки.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ."}));
+
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    events.clear();
+    press(Qt::Key_1);
+    ASSERT_TRUE(window.answerBox());
+    EXPECT_EQ(focused(), window.answerBox()) << "the scene asks for a word";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events.shown(announcer).filter(QStringLiteral("Впиши пароль")), QStringList())
+        << "the scene says the field itself";
+    press(Qt::Key_2);
+    EXPECT_EQ(window.answerBox()->text(), QStringLiteral("2")) << "a digit in the box is typed";
+    press(Qt::Key_Tab);
+    EXPECT_NE(focused(), window.answerBox());
+    press(Qt::Key_F8);
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Конец.\r\n"));
+}
+
+// Without a screen reader the quest screen is played with the pointer: the digits, Tab, Enter,
+// Space, the arrows and F5 change nothing, and no choice takes the focus.
+TEST_F(EngineWindowTest, WithoutAScreenReaderTheKeysOfKeyboardPlayChangeNothing) {
+    open();
+    QCoreApplication::processEvents();
+    const Scene before = quest.scene();
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Space,
+                              Qt::Key_Down, Qt::Key_Right, Qt::Key_F5, Qt::Key_End}) {
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::KeypadModifier)})
+            QTest::keyClick(window.windowHandle(), key, modifiers);
+    }
+    EXPECT_EQ(quest.scene().story, before.story);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(slot(i)->hasFocus());
+        EXPECT_EQ(slot(i)->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_TRUE(exits.calls.empty());
 }
 
 TEST_F(EngineWindowTest, HoverHighlightsTheSlotUnderThePointerByItsWholeRectangle) {

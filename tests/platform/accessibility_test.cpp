@@ -3,6 +3,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "platform/qt/keyboard_play.h"
 #include "platform/qt/look.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/text_pane.h"
@@ -66,14 +67,6 @@ TEST_F(Window, AHotSpotIsAButtonWhosePressIsAClickWhileItShows) {
     named->show();
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks.count(), 2) << "a second Press is a second click";
-    // A screen reader's click by the pointer, then its Press for the same click: one click.
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(clicks.count(), 3);
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(clicks.count(), 3) << "the Press right after a pointer click was taken as a new click";
-    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20),
-                      2 * QTest::mouseDoubleClickInterval);
-    EXPECT_EQ(clicks.count(), 4) << "the pointer alone is never held back";
 }
 
 TEST_F(Window, APictureIsAGraphicWithItsName) {
@@ -267,39 +260,58 @@ TEST_F(Window, AnAnnouncementIsANotificationShownAgainEachTime) {
     EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Второе.")});
 }
 
-// Keys that do nothing on a screen played with the pointer: the first of them while the window
-// shows is answered with the way to play it; other keys, and keys a text box in the window had, are not.
-TEST_F(Window, AnIdleKeyIsAnsweredWithTheHintOncePerShowing) {
-    AccessibilityEvents events;
-    auto* announcer = new Announcer(&window);
-    announcer->hintAtIdleKeys(QStringLiteral("Щёлкай."));
+// With a screen reader on, the window is played from the keyboard: Tab, Shift+Tab and the arrows
+// move the focus along the shown controls in reading order and round, a text box keeps its own
+// arrows, and Enter or Space presses the button in focus, once however long it is held. Without
+// one, the buttons take no focus and the keys do nothing.
+TEST_F(Window, WithAScreenReaderTheKeyboardMovesAlongTheControlsAndPressesTheOneInFocus) {
+    auto* first = new HotSpot(&window, "Label1", QRect(10, 10, 80, 20), QStringLiteral("Первая"));
     auto* box = new QLineEdit(&window);
-    box->show();
+    box->setGeometry(10, 40, 80, 20);
+    auto* second = new HotSpot(&window, "Label2", QRect(10, 70, 80, 20), QStringLiteral("Вторая"));
+    auto* hidden = new HotSpot(&window, "Label3", QRect(10, 100, 80, 20), QStringLiteral("Третья"));
+    for (QWidget* control :
+         {static_cast<QWidget*>(first), static_cast<QWidget*>(box), static_cast<QWidget*>(second)})
+        control->show();
+    hidden->hide();
     window.setFocusPolicy(Qt::TabFocus);
-    window.setFocus();
-    for (const Qt::Key key : {Qt::Key_A, Qt::Key_F8, Qt::Key_Escape})
-        QTest::keyClick(&window, key);
-    EXPECT_EQ(events.shown(announcer), QStringList());
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Down})
-        QTest::keyClick(&window, key);
-    EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Щёлкай.")});
+    auto* keys = new KeyboardPlay(&window, {first, box, second, hidden});
+    QSignalSpy firstClicks(first, &HotSpot::clicked);
+    QSignalSpy secondClicks(second, &HotSpot::clicked);
 
-    window.hide();
-    window.show();
-    QApplication::setActiveWindow(&window); // the offscreen platform does not activate it again
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
-    events.clear();
-    box->setFocus();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Up, Qt::Key_Space})
-        QTest::keyClick(box, key);
-    EXPECT_EQ(events.shown(announcer), QStringList());
     window.setFocus();
-    QTest::keyClick(&window, Qt::Key_Space);
-    EXPECT_EQ(events.shown(announcer), QStringList{QStringLiteral("Щёлкай.")});
+    keys->focus();
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Space})
+        QTest::keyClick(&window, key);
+    EXPECT_FALSE(first->hasFocus() || second->hasFocus());
+    EXPECT_EQ(first->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(firstClicks.count() + secondClicks.count(), 0);
+
+    ScreenReaderStandIn standIn;
+    keys->focus();
+    ASSERT_TRUE(first->hasFocus());
+    EXPECT_TRUE(accessible(first)->state().focusable);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return QApplication::focusWidget();
+    };
+    EXPECT_EQ(press(Qt::Key_Tab), box);
+    EXPECT_EQ(press(Qt::Key_Left), box) << "a text box keeps its arrows";
+    EXPECT_EQ(press(Qt::Key_Tab), second);
+    EXPECT_EQ(press(Qt::Key_Tab), first) << "round, past the hidden one";
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), second);
+    EXPECT_EQ(press(Qt::Key_Up), box);
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), first);
+    EXPECT_EQ(press(Qt::Key_Up), second);
+    EXPECT_EQ(press(Qt::Key_Return), second);
+    EXPECT_EQ(press(Qt::Key_Space), second);
+    EXPECT_EQ(secondClicks.count(), 2);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(second, &held);
+    EXPECT_EQ(secondClicks.count(), 2) << "a held key repeats";
+    EXPECT_EQ(firstClicks.count(), 0);
 }
 
-// With a screen reader on, the same box leaves the review keys to it: BlindPlayer clicks the answer
-// box with the keypad's slash and types the password after it (tests/e2e/screen_reader_e2e_test.cpp).
 TEST_F(Window, WithoutAScreenReaderATextBoxTypesFromTheKeypad) {
     auto* box = new QLineEdit(&window);
     leaveKeypadToScreenReader(*box);

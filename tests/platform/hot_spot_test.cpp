@@ -4,12 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace vortelia;
+
+namespace vortelia {
+// One of the game's screens, as a screen reader sees it: a frame of its own.
+class TestScreen : public QWidget {
+    Q_OBJECT
+};
+} // namespace vortelia
 
 TEST(HotSpot, ALeftClickInsideCountsOnceAndNothingElseCounts) {
     QWidget window;
@@ -38,48 +48,82 @@ TEST(HotSpot, ALeftClickInsideCountsOnceAndNothingElseCounts) {
     EXPECT_EQ(spot->accessibleName(), QStringLiteral("Выполнить"));
 }
 
-// A screen reader that cannot tell the pointer moved clicks again a moment later, a pixel aside,
-// on whatever its first click has brought up: with one on, that is no new click; a quick click at
-// the same point or elsewhere is, and without a screen reader a player's quick second click is one
-// too.
-TEST(HotSpot, WhileAScreenReaderIsOnAClickMomentsAfterTheLastAndBesideItIsTheSameClick) {
+// A screen reader's click arrives as the pointer's click, a second click a pixel aside and the
+// button's Press, in either order, each landing on whatever the first brought up. With one on, a
+// gesture takes one choice until what it brought has been presented: the screen reader asked for
+// the announcement, or the player pressed a key. Without a screen reader every click is a click.
+TEST(HotSpot, WhileAScreenReaderIsOnOneGestureTakesOneChoiceUntilWhatItBroughtIsPresented) {
+    enum Step { Click, ClickAside, Press };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } gestures[] = {
+        {"click, a click aside, the Press", {Click, ClickAside, Press}},
+        {"the Press, a click, a click aside", {Press, Click, ClickAside}},
+        {"a click, the Press", {Click, Press}},
+    };
     for (const bool reader : {true, false}) {
-        SCOPED_TRACE(reader ? "a screen reader on" : "no screen reader");
-        QWidget window;
-        window.resize(200, 100);
-        auto* first = new HotSpot(&window, "Label2", QRect(10, 10, 80, 40));
-        auto* next = new HotSpot(&window, "Label3", QRect(10, 10, 80, 40));
-        auto* elsewhere = new HotSpot(&window, "Label4", QRect(110, 10, 80, 40));
-        next->hide();
-        // As a new scene does, the click brings up another choice in the same place.
-        QObject::connect(first, &HotSpot::clicked, [&] {
-            first->hide();
-            next->show();
-        });
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QSignalSpy firstClicks(first, &HotSpot::clicked);
-        QSignalSpy nextClicks(next, &HotSpot::clicked);
-        QSignalSpy elsewhereClicks(elsewhere, &HotSpot::clicked);
-        QWindow* w = window.windowHandle();
-        // Each click moves the test's clock on by the double-click interval besides the delay: one
-        // click follows another within 1.2 s and is no double click.
-        const int soon = QTest::mouseDoubleClickInterval;
-
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 20), soon);
-        std::optional<ScreenReaderStandIn> standIn;
-        if (reader)
-            standIn.emplace();
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(21, 20), soon);
-        EXPECT_EQ(firstClicks.count(), 1);
-        EXPECT_EQ(nextClicks.count(), reader ? 0 : 1);
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(21, 20), 1600);
-        EXPECT_EQ(nextClicks.count(), reader ? 1 : 2) << "a click well after the last one was held back";
-        // The screen reader clicks an item at the same point each time: a click there is the
-        // player's own.
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(21, 20), soon);
-        EXPECT_EQ(nextClicks.count(), reader ? 2 : 3) << "a quick click at the very same point was held back";
-        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(120, 20), soon);
-        EXPECT_EQ(elsewhereClicks.count(), 1) << "a quick click elsewhere was held back";
+        for (const auto& gesture : gestures) {
+            SCOPED_TRACE(std::string(gesture.name) +
+                         (reader ? ", a screen reader on" : ", no screen reader"));
+            std::optional<ScreenReaderStandIn> standIn;
+            if (reader)
+                standIn.emplace();
+            QWidget window;
+            window.resize(200, 100);
+            auto* spot = new HotSpot(&window, "Label2", QRect(10, 10, 80, 40));
+            auto* announcer = new Announcer(&window);
+            int choices = 0;
+            // As a new scene does: every choice brings up the next and announces it.
+            QObject::connect(spot, &HotSpot::clicked, [&] {
+                ++choices;
+                announcer->announce(QStringLiteral("Сцена %1.").arg(choices));
+            });
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QWindow* w = window.windowHandle();
+            const int apart = 2 * QTest::mouseDoubleClickInterval;
+            const auto play = [&] {
+                for (const Step step : gesture.steps) {
+                    if (step == Press)
+                        QAccessible::queryAccessibleInterface(spot)->actionInterface()->doAction(
+                            QAccessibleActionInterface::pressAction());
+                    else
+                        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(step == Click ? 20 : 21, 20), apart);
+                }
+            };
+            play();
+            EXPECT_EQ(choices, reader ? 1 : static_cast<int>(gesture.steps.size()));
+            // Asking for the announcement is the screen reader's, after its click: the next gesture
+            // takes its one choice.
+            QAccessible::queryAccessibleInterface(announcer)->text(QAccessible::Name);
+            const int before = choices;
+            play();
+            EXPECT_EQ(choices - before, reader ? 1 : static_cast<int>(gesture.steps.size()));
+            // A key the player presses begins a new gesture as well.
+            QTest::keyClick(w, Qt::Key_Shift);
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(20, 20), apart);
+            EXPECT_EQ(choices - before, reader ? 2 : static_cast<int>(gesture.steps.size()) + 1);
+        }
     }
 }
+
+// The window that a click brought up, asked for by the screen reader, has been presented; the
+// window clicked in has not.
+TEST(HotSpot, AScreenReaderAskingForTheWindowThatCameLetsTheNextGestureIn) {
+    ScreenReaderStandIn standIn;
+    TestScreen first;
+    auto* spot = new HotSpot(&first, "Label2", QRect(10, 10, 80, 40));
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
+    TestScreen second;
+    QObject::connect(spot, &HotSpot::clicked, [&] { second.show(); });
+    spot->activate();
+    EXPECT_FALSE(HotSpot::answering());
+    QAccessible::queryAccessibleInterface(&first)->text(QAccessible::Name);
+    EXPECT_FALSE(HotSpot::answering()) << "the window clicked in is no news";
+    QAccessible::queryAccessibleInterface(&second)->text(QAccessible::Name);
+    EXPECT_TRUE(HotSpot::answering());
+}
+
+#include "hot_spot_test.moc"

@@ -2,6 +2,7 @@
 // their sounds, the cursor and the guarded switches.
 
 #include "engine/engine_window.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/text_pane.h"
 #include "shell/about.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -312,27 +314,37 @@ TEST_F(ShellTest, TheBeginLabelClickedWhileThePrologueLoadsWaitsForTheLoad) {
 }
 
 // Every screen is a frame; the splash, the menu, the prologue and the game-over screen hold the focus
-// Tab, Enter, Space and the arrows do nothing on the menu, the prologue and the quest screen: a
-// screen reader's player who tries one is told once how these screens are played.
-TEST_F(ShellTest, AnIdleKeyTellsAScreenReaderHowTheScreenIsPlayed) {
-    f.game.writeStory(QStringLiteral("text\\gt1.tf"), {QStringLiteral("Начало.")});
-    AccessibilityEvents events;
+// With a screen reader on, each screen comes with the focus on its first control and is played
+// from the keyboard: menu to About and back, to the prologue and into the quest.
+TEST_F(ShellTest, WithAScreenReaderEveryScreenIsPlayedFromTheKeyboard) {
+    const ScreenReaderStandIn reader;
     toMenu();
-    const auto hinted = [&](QWidget* window, Qt::Key key) {
+    const auto focusedIn = [](QWidget* window) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        events.clear();
-        QTest::keyClick(window->windowHandle(), key);
-        QTest::keyClick(window->windowHandle(), key);
-        // The screen's own announcement may come in between; the hint comes once.
-        const QStringList said = events.shown(window->findChild<QObject*>(QStringLiteral("announcer")));
-        return said.filter(QStringLiteral("щелчком: найди")).size() == 1;
+        QCoreApplication::processEvents();
+        return window->focusWidget();
     };
-    EXPECT_TRUE(hinted(screens.menu(), Qt::Key_Tab));
-    click(screens.menu()->startSpot());
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    EXPECT_EQ(focusedIn(screens.menu()), screens.menu()->startSpot());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), screens.menu()->infoSpot());
+    press(Qt::Key_Space);
     settle();
-    EXPECT_TRUE(hinted(screens.prologue(), Qt::Key_Return));
-    click(screens.prologue()->beginLabel());
-    EXPECT_TRUE(hinted(screens.engine(), Qt::Key_Down));
+    ASSERT_TRUE(screens.about());
+    EXPECT_EQ(focusedIn(screens.about()), screens.about()->findChild<QTextEdit*>(QStringLiteral("Text1")))
+        << "the readme has the focus";
+    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(screens.menu());
+    EXPECT_EQ(focusedIn(screens.menu()), screens.menu()->startSpot());
+    press(Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(screens.prologue());
+    EXPECT_EQ(focusedIn(screens.prologue()), screens.prologue()->beginLabel());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(screens.engine());
+    EXPECT_EQ(focusedIn(screens.engine()), screens.engine()->choiceSlot(0));
 }
 
 // themselves with a word that says which screen has come, and About gives it to its readme, whose
