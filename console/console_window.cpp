@@ -124,6 +124,12 @@ void BLNC::runInput() {
     runHandler(services_.program, services_.report, [&] {
         const qsizetype before = console_.log().size();
         const bool ends = console_.run(input_->text());
+        // With a screen reader, back to the command line, its command chosen to be typed over or run
+        // again; said before the reply, which it would otherwise cut short.
+        if (screenReaderOn() && !ends) {
+            input_->setFocus(Qt::OtherFocusReason);
+            input_->selectAll();
+        }
         // Every row appends at least CR LF: an unchanged log means no row matched. The screen stays
         // as it was; a screen reader's player is told, who could not see that nothing came.
         if (console_.log().size() == before) {

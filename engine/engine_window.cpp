@@ -145,8 +145,9 @@ void Engine::showAnswerBox() {
         keys_->insert(0, answerBox_);
         leaveKeypadToScreenReader(*answerBox_);
         // Enter does nothing here, which a player who cannot see the screen cannot tell.
-        connect(answerBox_, &QLineEdit::returnPressed, this,
-                [this] { announcer_->announce(QStringLiteral("Слово вводит кнопка «Enter parol».")); });
+        connect(answerBox_, &QLineEdit::returnPressed, this, [this] {
+            announcer_->announce(QStringLiteral("Слово вводит кнопка «Enter parol»: Tab, затем Enter."));
+        });
         // Tells the player what the box asks for; it comes and goes with the box.
         // It lies on slot 1's row, whose clicks and hovers go through it to the slot or to the bare
         // window beneath.
@@ -195,10 +196,11 @@ QString Engine::sceneSpeech(bool whole) const {
         else
             parts << QStringList{openingSentence(scene.story), page}.join(QLatin1Char(' ')).trimmed();
     }
+    // Each by the digit that takes it.
     QStringList choices;
-    for (const ChoiceSlot& choice : scene.choices) {
-        if (choice.shown)
-            choices << spokenCaption(choice.caption);
+    for (int i = 0; i < 3; ++i) {
+        if (scene.choices[i].shown)
+            choices << QStringLiteral("%1: %2").arg(i + 1).arg(spokenCaption(scene.choices[i].caption));
     }
     if (!choices.isEmpty())
         parts << QStringLiteral("Варианты. ") + choices.join(QStringLiteral(". ")) + QLatin1Char('.');

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -355,6 +356,30 @@ TEST_F(ConsoleWindowTest, WithAScreenReaderOnTheEndCommandEndsOnceItsFarewellIsS
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.program.ends == 1; }, 10000)) << "the end never came";
     EXPECT_EQ(f.program.status, 0);
     expectFlags("1\r\n");
+}
+
+// With a screen reader on, «Пуск» is one Tab from the command line, Space or Enter runs the command,
+// and the focus comes back to the line with the command chosen, to type over or run again.
+TEST_F(ConsoleWindowTest, WithAScreenReaderACommandRunsFromTheKeyboard) {
+    const ScreenReaderStandIn reader;
+    AccessibilityEvents events;
+    open();
+    const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
+    ASSERT_TRUE(window.inputLine()->hasFocus());
+    QTest::keyClicks(window.inputLine(), QStringLiteral("help"));
+    QTest::keyClick(window.inputLine(), Qt::Key_Return);
+    EXPECT_EQ(shownLog(), QStringLiteral(">_")) << "Enter in the line runs nothing";
+    QTest::keyClick(window.inputLine(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window.runSpot());
+    events.clear();
+    QTest::keyClick(window.runSpot(), Qt::Key_Space);
+    EXPECT_TRUE(shownLog().contains(QStringLiteral(">command^help")));
+    EXPECT_TRUE(window.inputLine()->hasFocus());
+    EXPECT_EQ(window.inputLine()->selectedText(), QStringLiteral("help"));
+    ASSERT_EQ(events.shown(announcer).size(), 1);
+    EXPECT_TRUE(events.shown(announcer).front().startsWith(QStringLiteral(">command^help")));
+    QTest::keyClicks(window.inputLine(), QStringLiteral("command^vie<cat"));
+    EXPECT_EQ(window.inputLine()->text(), QStringLiteral("command^vie<cat")) << "typed over";
 }
 
 TEST_F(ConsoleWindowTest, WithAScreenReaderOnAWindowClosedDuringTheFarewellEndsAtOnce) {

@@ -125,21 +125,23 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
     EXPECT_EQ(
         events.shown(announcer),
-        QStringList{"Ты входишь в миры.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ."});
+        QStringList{
+            "Ты входишь в миры.\nВарианты. 1: Виртуальный ресторан. 2: Подводный мир. 3: Остров Сокровищ."});
     events.clear();
     const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Нет такого");
     QTest::mouseClick(slot(1), Qt::LeftButton);
     EXPECT_EQ(events.shown(announcer), QStringList{"Ничего не произошло."});
     events.clear();
     QTest::keyClick(window.windowHandle(), Qt::Key_F8);
-    EXPECT_EQ(events.shown(announcer), QStringList{"Конец.\nВарианты. Конец."});
+    EXPECT_EQ(events.shown(announcer), QStringList{"Конец.\nВарианты. 1: Конец."});
     events.clear();
     f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?"), QStringLiteral("Скажи.")});
     const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
     QTest::mouseClick(slot(0), Qt::LeftButton);
     EXPECT_EQ(
         events.shown(announcer),
-        QStringList{"Выбрано: Нет.\nПароль?\nСкажи.\nВарианты. Enter parol, ввести пароль.\nПоле «Пароль»."});
+        QStringList{
+            "Выбрано: Нет.\nПароль?\nСкажи.\nВарианты. 2: Enter parol, ввести пароль.\nПоле «Пароль»."});
     events.clear();
     // A click that nothing answers changes nothing on screen; a screen reader hears why.
     QTest::mouseClick(slot(1), Qt::LeftButton);
@@ -158,7 +160,7 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     events.clear();
     // Enter sends no word; a player who cannot see that is told what does.
     QTest::keyClick(window.answerBox(), Qt::Key_Return);
-    EXPECT_EQ(events.shown(announcer), QStringList{"Слово вводит кнопка «Enter parol»."});
+    EXPECT_EQ(events.shown(announcer), QStringList{"Слово вводит кнопка «Enter parol»: Tab, затем Enter."});
     EXPECT_EQ(quest.scene().story, QStringLiteral("Пароль?\r\nСкажи.\r\n"));
     events.clear();
     // The password's ending: the field, filled now, is offered no more.
@@ -166,7 +168,7 @@ TEST_F(EngineWindowTest, EachNewSceneIsAnnouncedOnceWithItsChoices) {
     window.answerBox()->setText(QStringLiteral("qz"));
     QTest::mouseClick(slot(1), Qt::LeftButton);
     EXPECT_EQ(events.shown(announcer),
-              QStringList{"Выбрано: Enter parol, ввести пароль.\nСвобода.\nВарианты. Конец."});
+              QStringList{"Выбрано: Enter parol, ввести пароль.\nСвобода.\nВарианты. 2: Конец."});
 }
 
 // The centre's address list is one passage on five pages: turning a page says which page has come
@@ -187,17 +189,19 @@ TEST_F(EngineWindowTest, APassageIsReadWholeOnceThenByItsFirstSentenceOrItsPage)
         int slot;
         const char* heard;
     } turns[] = {
-        {1, "Выбрано: Войти в главное меню.\nАдреса по кругу. Листай.\nВарианты. Виртуал банк. Центр Voriva "
-            "VUR Control. Далее, страница 2."},
-        {2, "Страница 2.\nВарианты. Ресторан Vibi. Клуб Elen. Далее, страница 3."},
-        {2, "Страница 3.\nВарианты. Музей. Парк юрского периода. Далее, страница 4."},
-        {2, "Страница 4.\nВарианты. Клиника EnemaLife. Офис Melisa. Далее, страница 5."},
-        {0, "Выбрано: Клиника EnemaLife.\nВход закрыт.\nТабличка мерцает.\nВарианты. Офис Melisa. Далее, "
-            "страница 5."},
-        {1, "Выбрано: Офис Melisa.\nВход закрыт.\nВарианты. Клиника EnemaLife. Далее, страница 5."},
-        {2, "Выбрано: Далее, страница 5.\nАдреса по кругу. Страница 5.\nВарианты. Планетарий. Назад, к "
+        {1, "Выбрано: Войти в главное меню.\nАдреса по кругу. Листай.\nВарианты. 1: Виртуал банк. 2: Центр "
+            "Voriva "
+            "VUR Control. 3: Далее, страница 2."},
+        {2, "Страница 2.\nВарианты. 1: Ресторан Vibi. 2: Клуб Elen. 3: Далее, страница 3."},
+        {2, "Страница 3.\nВарианты. 1: Музей. 2: Парк юрского периода. 3: Далее, страница 4."},
+        {2, "Страница 4.\nВарианты. 1: Клиника EnemaLife. 2: Офис Melisa. 3: Далее, страница 5."},
+        {0,
+         "Выбрано: Клиника EnemaLife.\nВход закрыт.\nТабличка мерцает.\nВарианты. 2: Офис Melisa. 3: Далее, "
+         "страница 5."},
+        {1, "Выбрано: Офис Melisa.\nВход закрыт.\nВарианты. 1: Клиника EnemaLife. 3: Далее, страница 5."},
+        {2, "Выбрано: Далее, страница 5.\nАдреса по кругу. Страница 5.\nВарианты. 1: Планетарий. 2: Назад, к "
             "странице 1."},
-        {1, "Страница 1.\nВарианты. Виртуал банк. Центр Voriva VUR Control. Далее, страница 2."},
+        {1, "Страница 1.\nВарианты. 1: Виртуал банк. 2: Центр Voriva VUR Control. 3: Далее, страница 2."},
     };
     for (const auto& turn : turns) {
         SCOPED_TRACE(turn.heard);
@@ -233,7 +237,7 @@ TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheScene
     EXPECT_EQ(quest.scene().story, QStringLiteral("Ресторан.\r\n")) << "a held key repeats";
     events.clear();
     press(Qt::Key_F5);
-    EXPECT_EQ(events.shown(announcer), QStringList{"Ресторан.\nВарианты. Назад."});
+    EXPECT_EQ(events.shown(announcer), QStringList{"Ресторан.\nВарианты. 2: Назад."});
     press(Qt::Key_Down, Qt::KeypadModifier); // the keypad's 2 with NumLock off
     EXPECT_EQ(quest.scene().story, QStringLiteral("Холл. Три арки.\r\n"));
     EXPECT_EQ(focused(), slot(0));
@@ -242,11 +246,13 @@ TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheScene
     press(Qt::Key_2);
     // The restaurant was heard before: its first sentence; the hall, left after it was read, too.
     press(Qt::Key_F5);
-    EXPECT_EQ(events.shown(announcer),
-              (QStringList{
-                  "Выбрано: Виртуальный ресторан.\nРесторан.\nВарианты. Назад.",
-                  "Выбрано: Назад.\nХолл.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.",
-                  "Холл. Три арки.\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ."}));
+    EXPECT_EQ(
+        events.shown(announcer),
+        (QStringList{
+            "Выбрано: Виртуальный ресторан.\nРесторан.\nВарианты. 2: Назад.",
+            "Выбрано: Назад.\nХолл.\nВарианты. 1: Виртуальный ресторан. 2: Подводный мир. 3: Остров "
+            "Сокровищ.",
+            "Холл. Три арки.\nВарианты. 1: Виртуальный ресторан. 2: Подводный мир. 3: Остров Сокровищ."}));
 
     const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
     events.clear();
