@@ -50,6 +50,11 @@ protected:
         heard = at + 1;
         return desktop.utterances().at(at);
     }
+    // Presses the player's keys, counting each.
+    void key(const QString& keys_) {
+        keys += static_cast<int>(keys_.split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+        desktop.press(keys_);
+    }
     // Presses Orca's keys and returns the last of the `count` things it then says.
     QString press(const QString& keys, int count = 1) {
         desktop.press(keys);
@@ -126,9 +131,10 @@ protected:
     // From the menu through the prologue to the first scene, heard whole.
     void toTheFirstScene() {
         hear(QStringLiteral("Главное меню"), 30s);
-        ASSERT_TRUE(choose(QStringLiteral("Запуск")));
+        hear(QStringLiteral("Запуск"));
+        key(QStringLiteral("Return"));
         ASSERT_FALSE(hear(QStringLiteral("Начать игру.")).isEmpty());
-        ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
+        key(QStringLiteral("Return"));
         hear(QStringLiteral("Квест."));
         ASSERT_FALSE(hear(QStringLiteral("Варианты.")).isEmpty());
     }
@@ -142,40 +148,40 @@ protected:
     GameCopy copy;
     QProcess game;
     int heard = 0;
+    int keys = 0; // the player's keystrokes, for the count of keys per choice
     QElapsedTimer lastClick;
     static constexpr qint64 doubleClickTime = 500; // Qt's 400 ms, and some to spare
 };
 
 } // namespace
 
-// The menu and About, the prologue, the quest by the shortest road to the password, the console
-// with a document and its picture.
-TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
-    hear(QStringLiteral("Загрузка"), 30s);
+// The whole road with the keyboard alone: the menu and About, the prologue, the quest by the shortest
+// road to the password, each choice by its digit, the word and its button, then the console's help,
+// a listing, a document with its picture and the end command. Every new passage is heard whole,
+// once, after the control in focus, and nothing the game does cuts it short.
+TEST_F(BlindPlayer, PlaysTheRoadToTheConsoleWithTheKeyboardAlone) {
     hear(QStringLiteral("Главное меню"), 30s);
-    ASSERT_TRUE(choose(QStringLiteral("Инфо")));
+    hear(QStringLiteral("Запуск"));
+    key(QStringLiteral("Tab"));
+    hear(QStringLiteral("Инфо"));
+    key(QStringLiteral("Return"));
     hear(QStringLiteral("Инфо read only text"));
-    hear(QStringLiteral("ОБ ИГРЕ.")); // the caret's line, every letter of it
-    // At the box's end, where a say-all leaves it, flat review shows «Назад» first, no line
-    // scrolled out above the box. (The keys, not a say-all: Orca speaks a caret's move, and works
-    // through a say-all's moves for a while after its last sentence.)
-    desktop.press(QStringLiteral("ctrl+End Up"));
-    hear(QStringLiteral("Спасибо, что играешь!"));
-    ASSERT_TRUE(enterFlatReview());
-    EXPECT_TRUE(press(QStringLiteral("Insert+KP_Home")).startsWith(QStringLiteral("Назад")));
-    ASSERT_TRUE(choose(QStringLiteral("Назад"), From::Top));
+    hear(QStringLiteral("ОБ ИГРЕ.")); // the caret's line
+    key(QStringLiteral("Tab"));
+    hear(QStringLiteral("Назад"));
+    key(QStringLiteral("Return"));
     hear(QStringLiteral("Главное меню"));
-    ASSERT_TRUE(choose(QStringLiteral("Запуск")));
-    hear(QStringLiteral("Пролог"));
+    hear(QStringLiteral("Запуск"));
+    key(QStringLiteral("Return"));
+    hear(QStringLiteral("Начать игру"));
     // The prologue read out, then the first passage with its choices.
     EXPECT_TRUE(hear(QStringLiteral("notification ")).endsWith(QStringLiteral("\nНачать игру.")));
-    ASSERT_TRUE(choose(QStringLiteral("Начать игру")));
-    EXPECT_TRUE(
-        hear(QStringLiteral("notification "))
-            .endsWith(QStringLiteral("\nВарианты. Виртуальный ресторан. Подводный мир. Остров Сокровищ.")));
+    key(QStringLiteral("Return"));
+    EXPECT_TRUE(hear(QStringLiteral("notification "))
+                    .endsWith(QStringLiteral(
+                        "\nВарианты. 1: Виртуальный ресторан. 2: Подводный мир. 3: Остров Сокровищ.")));
     // Once: the window's arrival says its name alone, not the scene a second time.
-    EXPECT_EQ(desktop.utterances().filter(QStringLiteral("Варианты. Виртуальный ресторан.")).size(), 1);
-    // Each choice by its spoken name, each new scene heard before the next choice.
+    EXPECT_EQ(desktop.utterances().filter(QStringLiteral("Варианты. 1: Виртуальный ресторан.")).size(), 1);
     const char* road[] = {
         "Подводный мир",
         "Уйти",
@@ -210,57 +216,87 @@ TEST_F(BlindPlayer, PlaysFromTheMenuThroughThePasswordToTheConsole) {
     };
     static const QRegularExpression page(QStringLiteral("страница (\\d)"));
     bool onAPage = false;
+    QString scene = desktop.utterances().filter(QStringLiteral("Варианты.")).last();
+    const int keysBefore = keys;
     for (const char* choice : road) {
         SCOPED_TRACE(choice);
-        ASSERT_TRUE(choose(QString::fromUtf8(choice)));
-        const QString said = hear(QStringLiteral("Варианты."));
-        ASSERT_FALSE(said.isEmpty());
-        // From one page of the address list to the next: the page, not the passage again.
-        const QRegularExpressionMatch turned = page.match(QString::fromUtf8(choice));
+        const QString name = QString::fromUtf8(choice);
+        // The digit the scene said the choice goes by.
+        const QRegularExpressionMatch digit =
+            QRegularExpression(QStringLiteral("(\\d): %1(\\.|\\n)").arg(QRegularExpression::escape(name)))
+                .match(scene);
+        ASSERT_TRUE(digit.hasMatch()) << "no digit for it in " << scene.toStdString();
+        const int before = static_cast<int>(desktop.utterances().size());
+        key(digit.captured(1));
+        scene = hear(QStringLiteral("Варианты."));
+        ASSERT_FALSE(scene.isEmpty());
+        // The focus, where the player goes on, is said before the scene, not after it.
+        const QStringList said = desktop.utterances().mid(before);
+        EXPECT_TRUE(said.last().contains(QStringLiteral("Варианты.")))
+            << said.join(QStringLiteral(" | ")).toStdString();
+        const QRegularExpressionMatch turned = page.match(name);
         const bool fromAPage = std::exchange(onAPage, turned.hasMatch());
         if (turned.hasMatch() && fromAPage) {
-            EXPECT_TRUE(said.startsWith(
+            EXPECT_TRUE(scene.startsWith(
                 QStringLiteral("notification Страница %1.\nВарианты.").arg(turned.captured(1))))
-                << said.toStdString();
-        } else { // the choice taken first, so that a click on a stale review is heard
-            EXPECT_TRUE(
-                said.startsWith(QStringLiteral("notification Выбрано: %1.\n").arg(QString::fromUtf8(choice))))
-                << said.toStdString();
+                << scene.toStdString();
+        } else {
+            EXPECT_TRUE(scene.startsWith(QStringLiteral("notification Выбрано: %1.\n").arg(name)))
+                << scene.toStdString();
         }
     }
-    ASSERT_TRUE(choose(QStringLiteral("Пароль"), From::Bottom, QStringLiteral("text")));
-    // Whichever Orca takes first, the focus ("Пароль text") or the caret ("blank"), what the box wants
-    // comes after it.
-    hear(QStringLiteral("notification Впиши пароль и щёлкни по «Enter parol»."));
+    const int choiceKeys = keys - keysBefore;
+    // The word: the box has the focus; Tab leads to its button.
+    EXPECT_TRUE(scene.endsWith(QStringLiteral("Поле «Пароль»."))) << scene.toStdString();
     desktop.type(QStringLiteral("mirt"));
-    ASSERT_TRUE(choose(QStringLiteral("Enter parol, ввести пароль")));
+    key(QStringLiteral("Tab"));
+    hear(QStringLiteral("Enter parol, ввести пароль"));
+    key(QStringLiteral("Return"));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
-    desktop.type(QStringLiteral("command^diec<my_foto.see"));
-    ASSERT_TRUE(choose(QStringLiteral("Пуск")));
-    EXPECT_TRUE(hear(QStringLiteral("notification"))
-                    .startsWith(QStringLiteral(
-                        "notification >file open\nCommentary to file: это типо я...\nСтарая фотография")));
-    // The picture that came with the document is on the screen's last line.
-    ASSERT_TRUE(enterFlatReview());
-    EXPECT_TRUE(press(QStringLiteral("Insert+KP_Page_Up")).startsWith(QStringLiteral("Старая фотография")));
+    // Each command: typed over the last, Tab to «Пуск», Enter; the reply is heard whole.
+    const int consoleKeysBefore = keys;
+    const struct {
+        const char* command;
+        const char* reply;
+    } commands[] = {
+        {"help", "notification >command^help"},
+        {"command^vie<diec/Quennic", "notification >-|my_foto.see]"},
+        {"command^diec<my_foto.see",
+         "notification >file open\nCommentary to file: это типо я...\nСтарая фотография"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.command);
+        desktop.type(QString::fromUtf8(command.command));
+        key(QStringLiteral("Tab"));
+        hear(QStringLiteral("Пуск"));
+        key(QStringLiteral("Return"));
+        EXPECT_TRUE(hear(QStringLiteral("notification")).startsWith(QString::fromUtf8(command.reply)));
+    }
+    const int consoleKeys = keys - consoleKeysBefore;
+    desktop.type(QStringLiteral("command^end<consol"));
+    key(QStringLiteral("Tab Return"));
+    hear(QStringLiteral("notification Good By!\nИгра окончена."));
+    ASSERT_TRUE(game.waitForFinished(10000));
+    EXPECT_EQ(game.exitCode(), 0);
+    std::printf("keys per choice: %.2f (%d for %zu choices); keys per console command: %.2f\n",
+                double(choiceKeys) / std::size(road), choiceKeys, std::size(road),
+                double(consoleKeys) / std::size(commands));
+    // Every passage heard whole once: no scene's words came twice but where the player asked.
+    QStringList scenes = desktop.utterances().filter(QStringLiteral("notification Выбрано: "));
+    for (const QString& heardScene : scenes)
+        EXPECT_EQ(desktop.utterances().filter(heardScene).size(), 1) << heardScene.toStdString();
 }
 
-// F8 and the game-over screen.
-TEST_F(BlindPlayer, HearsTheEndingAndTheGameOverScreen) {
+// F5 reads the scene again, F8 and the game-over screen.
+TEST_F(BlindPlayer, HearsTheSceneAgainTheEndingAndTheGameOverScreen) {
     ASSERT_NO_FATAL_FAILURE(toTheFirstScene());
-    desktop.press(QStringLiteral("Tab")); // does nothing here, and says how the screen is played
-    hear(QStringLiteral("notification Варианты выбирают щелчком"));
-    // In flat review the place's picture is the first line; the keypad's plus twice reads the
-    // whole screen from it: the picture, the passage, the choices.
-    ASSERT_TRUE(enterFlatReview());
-    EXPECT_TRUE(press(QStringLiteral("Insert+KP_Home")).startsWith(QStringLiteral("Холл миров:")));
-    desktop.press(QStringLiteral("KP_Add KP_Add"));
-    hear(QStringLiteral("Мягкий щелчок"));
-    hear(QStringLiteral("Остров Сокровищ"));
-    desktop.press(QStringLiteral("F8"));
-    EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. Конец.")));
-    ASSERT_TRUE(choose(QStringLiteral("Конец")));
+    key(QStringLiteral("F5"));
+    EXPECT_TRUE(
+        hear(QStringLiteral("notification Мягкий щелчок")).endsWith(QStringLiteral("3: Остров Сокровищ.")));
+    key(QStringLiteral("F8"));
+    EXPECT_TRUE(hear(QStringLiteral("notification")).endsWith(QStringLiteral("Варианты. 1: Конец.")));
+    key(QStringLiteral("1"));
     hear(QStringLiteral("Game Over frame"));
     hear(QStringLiteral("Конец игры. Чтобы выйти, закрой окно: Alt+F4."));
 }
@@ -271,16 +307,32 @@ TEST_F(BlindPlayer, HearsTheConsoleSayGoodByeBeforeTheGameEnds) {
     desktop.press(QStringLiteral("KP_Separator"));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
-    hear(QStringLiteral("Напечатай команду и щёлкни по кнопке «Пуск»."));
+    hear(QStringLiteral("Напечатай команду, затем Tab и пробел: кнопка «Пуск»."));
     desktop.type(QStringLiteral("command^end<consol"));
-    desktop.press(QStringLiteral("Return")); // runs nothing, and says what does
-    hear(QStringLiteral("notification Команды запускает кнопка «Пуск»."));
-    ASSERT_TRUE(choose(QStringLiteral("Пуск")));
+    key(QStringLiteral("Return")); // runs nothing, and says what does
+    hear(QStringLiteral("notification Команды запускает кнопка «Пуск»: Tab, затем пробел."));
+    key(QStringLiteral("Tab space"));
     // Said before the game goes, which it then does on its own, the story flags kept.
     hear(QStringLiteral("notification Good By!\nИгра окончена."));
     ASSERT_TRUE(game.waitForFinished(10000));
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
+}
+
+// Orca's own click in flat review still takes the choice it is on, once: slot 1 after slot 1 on
+// the main line, where a second choice would skip a scene.
+TEST_F(BlindPlayer, AFlatReviewClickTakesTheChoiceItIsOnOnce) {
+    ASSERT_NO_FATAL_FAILURE(toTheFirstScene());
+    ASSERT_TRUE(choose(QStringLiteral("Подводный мир")));
+    EXPECT_TRUE(
+        hear(QStringLiteral("Варианты.")).startsWith(QStringLiteral("notification Выбрано: Подводный мир.")));
+    ASSERT_TRUE(choose(QStringLiteral("Уйти")));
+    EXPECT_TRUE(hear(QStringLiteral("Варианты.")).startsWith(QStringLiteral("notification Выбрано: Уйти.")));
+    ASSERT_TRUE(choose(QStringLiteral("Ответить")));
+    EXPECT_TRUE(
+        hear(QStringLiteral("Варианты.")).startsWith(QStringLiteral("notification Выбрано: Ответить.")));
+    EXPECT_EQ(desktop.utterances().filter(QStringLiteral("notification Выбрано: ")).size(), 3)
+        << "a choice the player never made was taken";
 }
 
 // Started from the launcher, which says what it is doing for its three seconds.

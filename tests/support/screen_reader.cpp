@@ -47,8 +47,8 @@ QString firstLine(QProcess& process, std::chrono::milliseconds timeout) {
 
 } // namespace
 
-ScreenReaderDesktop::ScreenReaderDesktop() {
-    if (!start() && failure_.isEmpty())
+ScreenReaderDesktop::ScreenReaderDesktop(Reader reader) {
+    if (!start(reader) && failure_.isEmpty())
         failure_ = QStringLiteral("the screen reader's desktop did not start");
 }
 
@@ -105,8 +105,9 @@ QProcessEnvironment ScreenReaderDesktop::environment() const {
     return env;
 }
 
-bool ScreenReaderDesktop::start() {
-    for (const char* program : {"Xvfb", "openbox", "dbus-daemon", "speech-dispatcher", "orca", "xdotool"}) {
+bool ScreenReaderDesktop::start(Reader reader) {
+    for (const char* program :
+         {"Xvfb", "openbox", "dbus-daemon", "speech-dispatcher", "orca", "xdotool", "python3"}) {
         if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty()) {
             failure_ =
                 QStringLiteral("%1 is not installed (dev/setup installs it)").arg(QLatin1String(program));
@@ -160,6 +161,8 @@ bool ScreenReaderDesktop::start() {
         return false;
     }
     env = environment();
+    if (reader == Reader::None)
+        return true;
 
     // Speech that goes nowhere: Orca's debug output is what the tests listen to.
     QFile config(dir_.filePath(QStringLiteral("speech/speechd.conf")));
@@ -293,12 +296,55 @@ void ScreenReaderDesktop::press(const QString& keys) {
     xdotool.waitForFinished(10000);
 }
 
+void ScreenReaderDesktop::xdotool(const QStringList& arguments) const {
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(environment());
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(10000);
+}
+
 void ScreenReaderDesktop::type(const QString& text) {
     QProcess xdotool;
     xdotool.setProcessEnvironment(environment());
     xdotool.start(QStringLiteral("xdotool"),
                   {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
     xdotool.waitForFinished(10000);
+}
+
+} // namespace vortelia::testing
+
+namespace vortelia::testing {
+
+AtSpiClient::AtSpiClient(const ScreenReaderDesktop& desktop, const QString& application) {
+    process_.setProcessEnvironment(desktop.environment());
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Debian's own interpreter, for which its python3-pyatspi is installed, whatever else is first
+    // on the path.
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(VORTELIA_SOURCE_DIR "/tests/support/atspi_client.py"), application});
+    process_.waitForStarted(10000);
+}
+
+AtSpiClient::~AtSpiClient() {
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(3000)) {
+        process_.kill();
+        process_.waitForFinished(3000);
+    }
+}
+
+QString AtSpiClient::ask(const QString& request) {
+    if (process_.state() != QProcess::Running)
+        return QStringLiteral("error: the client is not running (python3-pyatspi missing?)");
+    process_.write(request.toUtf8() + '\n');
+    // The answer is one line, its own line ends written as "\\n".
+    QByteArray line;
+    while (!line.endsWith('\n')) {
+        if (!process_.waitForReadyRead(20000))
+            return QStringLiteral("error: no answer to ") + request;
+        line += process_.readLine();
+    }
+    return QString::fromUtf8(line.chopped(1)).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
 }
 
 } // namespace vortelia::testing

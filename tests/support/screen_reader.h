@@ -21,7 +21,10 @@ namespace vortelia::testing {
 
 class ScreenReaderDesktop {
 public:
-    ScreenReaderDesktop();
+    // `Reader::None`: the same desktop with the accessibility bus, but no Orca: the test is the
+    // assistive technology itself (`AtSpiClient`).
+    enum class Reader { Orca, None };
+    explicit ScreenReaderDesktop(Reader reader = Reader::Orca);
     ~ScreenReaderDesktop();
     ScreenReaderDesktop(const ScreenReaderDesktop&) = delete;
     ScreenReaderDesktop& operator=(const ScreenReaderDesktop&) = delete;
@@ -36,6 +39,8 @@ public:
     void press(const QString& keys);
     // Types text into the window that has the keyboard focus.
     void type(const QString& text);
+    // Runs xdotool with these arguments on this desktop.
+    void xdotool(const QStringList& arguments) const;
 
     // Everything Orca has said so far, one utterance an entry.
     QStringList utterances() const;
@@ -43,7 +48,7 @@ public:
     int waitToHear(const QString& text, int from, std::chrono::milliseconds timeout) const;
 
 private:
-    bool start();
+    bool start(Reader reader);
     QProcess* launch(const QString& program, const QStringList& arguments, const QProcessEnvironment& env);
     void readOrca();
 
@@ -58,6 +63,26 @@ private:
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     QByteArray heard_;
+};
+
+// An assistive technology's requests to a program on the desktop, over the accessibility bus: a
+// Python process with pyatspi that holds on to the objects it found, as a screen reader does.
+class AtSpiClient {
+public:
+    AtSpiClient(const ScreenReaderDesktop& desktop, const QString& application);
+    ~AtSpiClient();
+    AtSpiClient(const AtSpiClient&) = delete;
+    AtSpiClient& operator=(const AtSpiClient&) = delete;
+
+    // Sends one request and returns its answer; "error: …" when it failed.
+    //   find NAME    holds on to the shown button of that name; "x y width height" of it
+    //   press        the held button's Press action
+    //   story        the story panel's text
+    //   announcement the last notification's text, asked for as a screen reader does
+    QString ask(const QString& request);
+
+private:
+    QProcess process_;
 };
 
 } // namespace vortelia::testing
