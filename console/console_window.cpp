@@ -69,6 +69,9 @@ BLNC::BLNC(const Services& services) : services_(services) {
     log_->setPaneText(console_.log());
     document_ =
         makePane(this, "Texcon", QRect(440, 72, 337, 345), look::highlight, QStringLiteral("Документ"));
+    // A picture's bytes printed as text, which a screen reader would spell out letter by letter.
+    const QString noise = QString::fromUtf16(catalogue::fotoCommandSee);
+    document_->setUnreadable(noise, catalogue::spoken(noise));
 
     // After the panes: a screen reader reads the log, the document, then the command line.
     input_ = new QLineEdit(this);

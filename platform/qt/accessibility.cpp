@@ -234,7 +234,7 @@ private:
             return {};
         *start = line.textStart();
         *end = std::min(line.textStart() + line.textLength(), shownEnd_);
-        return text(*start, *end);
+        return pane()->spokenSlice(*start, *end);
     }
 
     mutable std::unique_ptr<QTextLayout> layout_;

@@ -94,4 +94,31 @@ void TextPane::resizeEvent(QResizeEvent* event) {
     layOut();
 }
 
+void TextPane::setUnreadable(const QString& run, const QString& spoken) {
+    unreadable_ = QString(run).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    unreadableSpoken_ = spoken;
+}
+
+QString TextPane::spokenSlice(int start, int end) const {
+    const auto size = static_cast<int>(shown_.size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end, start, size);
+    if (unreadable_.isEmpty())
+        return shown_.mid(start, end - start);
+    QString said;
+    int at = start;
+    for (auto from = shown_.indexOf(unreadable_); from >= 0 && from < end;
+         from = shown_.indexOf(unreadable_, from + unreadable_.size())) {
+        const auto to = static_cast<int>(from + unreadable_.size());
+        if (to <= start)
+            continue;
+        said += QStringView(shown_).mid(at, std::max(static_cast<int>(from), at) - at);
+        if (from >= start)
+            said += unreadableSpoken_;
+        at = std::min(to, end);
+    }
+    said += QStringView(shown_).mid(at, end - at);
+    return said;
+}
+
 } // namespace vortelia

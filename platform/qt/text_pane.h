@@ -33,6 +33,13 @@ public:
     // Changes whenever the text or its layout may have.
     quint64 revision() const { return revision_; }
 
+    // A run of the text that a screen reader would only spell out letter by letter, and what it
+    // says in its place.
+    void setUnreadable(const QString& run, const QString& spoken);
+    // The shown text from start to end as a screen reader is given it: an unreadable run that
+    // begins there said by its words, the rest of one that began before left out.
+    QString spokenSlice(int start, int end) const;
+
 protected:
     // Draws the laid-out text from a picture of it that is kept until the text changes.
     void paintEvent(QPaintEvent* event) override;
@@ -42,7 +49,9 @@ protected:
 private:
     void layOut();
 
-    QString shown_; // the text up to the line that reaches the bottom edge, lines ended by LF
+    QString shown_;      // the text up to the line that reaches the bottom edge, lines ended by LF
+    QString unreadable_; // lines ended by LF, as shown
+    QString unreadableSpoken_;
     bool afterCr_ = false;
     bool full_ = false;
     quint64 revision_ = 0;

@@ -1,5 +1,6 @@
 // The console screen on the offscreen platform, driven by real Qt events.
 
+#include "console/catalogue.h"
 #include "console/console_window.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
@@ -356,6 +357,28 @@ TEST_F(ConsoleWindowTest, WithAScreenReaderOnTheEndCommandEndsOnceItsFarewellIsS
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.program.ends == 1; }, 10000)) << "the end never came";
     EXPECT_EQ(f.program.status, 0);
     expectFlags("1\r\n");
+}
+
+// In a review, a screen reader reads the document pane line by line; the picture's bytes printed as
+// text are said to be unreadable, once, and the address after them as it stands.
+TEST_F(ConsoleWindowTest, AScreenReaderReadsTheNoiseBlockAsUnreadable) {
+    open();
+    runTyped(QStringLiteral("command^diec<site.world"));
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(window.documentPane())->textInterface();
+    ASSERT_TRUE(text);
+    QStringList lines;
+    for (int offset = 0, start = 0, end = 0; offset < text->characterCount(); offset = end + 1) {
+        lines << text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end);
+        ASSERT_GT(end, offset - 1);
+    }
+    const QString said = lines.join(QLatin1Char('|'));
+    EXPECT_EQ(said.count(QStringLiteral("(нечитаемый набор символов)")), 1) << said.toStdString();
+    EXPECT_TRUE(
+        lines.join(QString()).contains(QStringLiteral("http://www.site.world/vortelia/quennic/index.htm")))
+        << said.toStdString();
+    const QString noise = QString::fromUtf16(catalogue::fotoCommandSee);
+    EXPECT_FALSE(said.contains(noise.left(12))) << said.toStdString();
 }
 
 // With a screen reader on, «Пуск» is one Tab from the command line, Space or Enter runs the command,
