@@ -46,6 +46,17 @@ constexpr Command rows[] = {
     {u"command^end<consol", u">file open\r", u"Good By!", 0, true},
 };
 
+// The window shows a row's picture in its slot: a number past the slots would show nothing, or
+// worse, so such a row does not build.
+constexpr bool everyPictureIsASlot() {
+    for (const Command& row : rows) {
+        if (row.picture < 0 || row.picture > pictureSlots)
+            return false;
+    }
+    return true;
+}
+static_assert(everyPictureIsASlot(), "a row's picture is 0 (none) or a slot from 1 to pictureSlots");
+
 } // namespace
 
 constinit const std::span<const Command> commandTable{rows};

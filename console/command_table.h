@@ -8,11 +8,14 @@
 
 namespace vortelia {
 
+// The console window's picture slots, numbered from 1.
+inline constexpr int pictureSlots = 4;
+
 struct Command {
     const char16_t* input;    // the whole input line, compared exactly
     const char16_t* reply;    // appended to the log after CR LF
     const char16_t* document; // the document pane's new text; empty for none
-    int picture;              // the picture slot to show, 1 to 4, or 0 to hide all four
+    int picture;              // the picture slot to show, 1 to pictureSlots, or 0 to hide them all
     bool endsProgram;
 };
 

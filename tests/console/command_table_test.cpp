@@ -170,14 +170,57 @@ void expectDocument(const Case& c, const QString& document) {
 
 TEST(CommandTable, EveryCommandAppendsItsReplyAndShowsItsDocumentAndPicture) {
     ASSERT_EQ(commandTable.size(), std::size(cases));
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < commandTable.size(); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.input);
+        // Each case checks the row at its own position, so a row and its case move together.
+        ASSERT_EQ(QString::fromUtf16(commandTable[i].input), u8(c.input)) << "row " << i + 1;
         Console console;
         EXPECT_EQ(console.run(u8(c.input)), c.ends);
         EXPECT_EQ(console.log(), QStringLiteral(">_\r\n") + u8(c.reply));
         expectDocument(c, console.document());
         EXPECT_EQ(console.picture(), c.picture);
     }
+}
+
+// Every name a listing shows answers its command: a catalogue its file listing, a file its
+// opening. A name spelled one way in its listing and another in its row fails here. "temp.fil"
+// alone is listed without a row: opening it changes nothing, as in the game.
+TEST(CommandTable, EveryListedNameHasItsRow) {
+    const Command* catalogues = findCommand(u"command^vie<cat");
+    ASSERT_NE(catalogues, nullptr);
+    const QStringList names = QString::fromUtf16(catalogues->reply).split(u'\r');
+    ASSERT_GT(names.size(), 1);
+    int files = 0;
+    for (const QString& entry : names) {
+        ASSERT_TRUE(entry.startsWith(QLatin1String(">[")) && entry.endsWith(u']')) << entry;
+        const QString listing = QStringLiteral("command^vie<diec/") + entry.sliced(2).chopped(1);
+        const Command* row = findCommand(listing);
+        ASSERT_NE(row, nullptr) << listing << " is listed but has no row";
+        for (const QString& file : QString::fromUtf16(row->reply).split(u'\r')) {
+            ASSERT_TRUE(file.startsWith(QLatin1String(">-|")) && file.endsWith(u']')) << file;
+            const QString name = file.sliced(3).chopped(1);
+            const QString open = QStringLiteral("command^diec<") + name;
+            EXPECT_EQ(findCommand(open) != nullptr, name != QLatin1String("temp.fil"))
+                << open << (name == QLatin1String("temp.fil") ? " has a row" : " is listed but has no row");
+            ++files;
+        }
+    }
+    // And every file's row is listed somewhere: the reverse of a misspelled listing.
+    for (const Command& command : commandTable) {
+        const QString input = QString::fromUtf16(command.input);
+        if (!input.startsWith(QLatin1String("command^diec<")))
+            continue;
+        const QString listed = QStringLiteral(">-|") + input.sliced(13) + u']';
+        bool found = false;
+        for (const Command& other : commandTable) {
+            const bool listing =
+                QString::fromUtf16(other.input).startsWith(QLatin1String("command^vie<diec/"));
+            found = found || (listing && QString::fromUtf16(other.reply).split(u'\r').contains(listed));
+        }
+        EXPECT_TRUE(found) << input << " is in no listing";
+    }
+    EXPECT_GT(files, 10);
 }
 
 TEST(CommandTable, DocumentsEndWithoutALineBreakAndFitTheCodePage) {

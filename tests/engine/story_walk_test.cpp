@@ -2,6 +2,7 @@
 // played on the quest's logic without a window.
 
 #include "engine/quest.h"
+#include "platform/failure.h"
 #include "platform/qt/look.h"
 #include "platform/qt/text_pane.h"
 #include "support/story_walk.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 using namespace vortelia;
@@ -109,5 +112,47 @@ TEST(StoryWalk, EveryPassageFitsTheStoryPanel) {
         EXPECT_LE(panel.heightForWidth(329), 465) << name.toStdString();
         EXPECT_FALSE(panel.full()) << name.toStdString(); // the last line ends above the bottom edge
         EXPECT_FALSE(text.trimmed().isEmpty()) << name.toStdString();
+    }
+}
+
+// A flag the click cannot write fails the click: the write's `Failure` reaches the window's
+// `runHandler`, which tells the player before the game ends, as the closing does. Played for each
+// kind of flag row the story has, the file taken away while the passage loads (after the click's
+// reloads, before its write); the other flags keep what they held.
+TEST(StoryWalk, AFlagWriteThatFailsFailsTheClickAndNamesTheFile) {
+    const Walk walk = walkTheStory();
+    const struct {
+        Effect effect;
+        const char* file;
+        const char* name;
+    } kinds[] = {{Effect::SetFlagB, "engdat/b.gdf", "b"},
+                 {Effect::SetFlagBC, "engdat/bc.gdf", "bc"},
+                 {Effect::SetFlagC, "engdat/c.gdf", "c"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.file);
+        const auto choice = std::find_if(walk.choices.begin(), walk.choices.end(),
+                                         [&](const Choice& c) { return c.row->effect == kind.effect; });
+        ASSERT_NE(choice, walk.choices.end()) << "no row writes this flag";
+        ASSERT_NE(choice->row->story, nullptr);
+        Replay replay(Play(choice->play.begin(), choice->play.end() - 1));
+        const QString flagFile = replay.game.root() + u'/' + QLatin1String(kind.file);
+        std::map<QString, QString> others;
+        for (const char* name : {"b", "c", "bc"})
+            if (QLatin1String(name) != QLatin1String(kind.name))
+                others[QLatin1String(name)] = replay.game.flag(name);
+        QObject::connect(&replay.quest, &Quest::storyCleared, [&] {
+            QFile::remove(flagFile);
+            QDir().mkpath(flagFile + QStringLiteral("/inside"));
+        });
+        try {
+            replay.click(choice->play.back());
+            ADD_FAILURE() << "the click went on as if \"" << choice->row->caption << "\" had set its flag";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.action(), Failure::Action::Write);
+            EXPECT_TRUE(failure.path().endsWith(QLatin1String(kind.file))) << failure.path();
+        }
+        EXPECT_FALSE(replay.quest.busy());
+        for (const auto& [name, value] : others)
+            EXPECT_EQ(replay.game.flag(name.toLatin1().constData()), value) << name;
     }
 }
