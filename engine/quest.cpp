@@ -1,6 +1,7 @@
 #include "engine/quest.h"
 
 #include "platform/line_loading.h"
+#include "platform/logging.h"
 
 namespace vortelia {
 namespace {
@@ -67,6 +68,7 @@ void Quest::click(int slot) {
     if (busy_ || slot < 0 || slot > 2 || !scene_.choices[slot].shown)
         return;
     BusyGuard guard(busy_);
+    qCDebug(logStory) << "click on slot" << slot + 1 << scene_.choices[slot].caption;
     const ChoiceTable& table = choiceTable(slot);
     for (Flag flag : table.reloads) {
         flags_.reload(flag, scene_.flags);
@@ -79,6 +81,8 @@ void Quest::click(int slot) {
 }
 
 void Quest::apply(const Transition& row) {
+    qCDebug(logStory) << "row" << row.caption << "story" << row.story << "effect"
+                      << static_cast<int>(row.effect);
     if (row.effect == Effect::GameOver) {
         exits_.gameOverSwitch();
         return;
@@ -124,6 +128,7 @@ void Quest::key(Key key) {
     if (busy_)
         return;
     BusyGuard guard(busy_);
+    qCDebug(logStory) << "key" << (key == Key::F8 ? "F8" : "console key");
     apply(key == Key::F8 ? f8Transition() : consoleKeyTransition());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/arrow_cursor.h"
 
+#include "platform/logging.h"
+
 #include <QDir>
 
 namespace vortelia {
@@ -13,6 +15,8 @@ QString ArrowCursor::cursorFile() const {
 
 void ArrowCursor::install() {
     const CursorHandle custom = system_.loadFromFile(cursorFile());
+    qCDebug(logCursor) << "arrow" << cursorFile()
+                       << (custom != 0 ? "loaded" : "not loaded, the system's arrow stays");
     saved_ = system_.copy(system_.current());
     if (custom != 0)
         system_.setArrow(custom);

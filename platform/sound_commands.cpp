@@ -1,6 +1,7 @@
 #include "platform/sound_commands.h"
 
 #include "platform/failure.h"
+#include "platform/logging.h"
 
 #include <QFileInfo>
 
@@ -53,6 +54,7 @@ bool SoundCommands::cancelWaitingPlay(const SoundCommand& close) {
 }
 
 void SoundCommands::execute(const QString& command) {
+    qCDebug(logSound) << "command" << command << (attached() ? "runs" : "waits for the sound system");
     if (attached()) {
         run(command);
         return;
@@ -76,6 +78,7 @@ void SoundCommands::run(const QString& command) {
             return;
         }
         backend_->stop(path);
+        qCDebug(logSound) << "stopped" << path;
         return;
     }
     if (open_.contains(path))
@@ -88,6 +91,7 @@ void SoundCommands::run(const QString& command) {
         return;
     }
     const QString error = backend_->start(path);
+    qCDebug(logSound) << (error.isEmpty() ? "started" : "did not start") << path << error;
     if (!error.isEmpty()) {
         errors_.report(command, error);
         return;
@@ -100,6 +104,7 @@ void SoundCommands::playbackFailed(const QString& hostPath, const QString& reaso
     if (!backend_ || it == open_.end())
         return;
     const QString command = QStringLiteral("play ") + it->second;
+    qCDebug(logSound) << "playback failed" << hostPath << reason;
     open_.erase(it);
     backend_->stop(hostPath);
     errors_.report(command, reason);

@@ -1,6 +1,7 @@
 #include "session/story_flags.h"
 
 #include "platform/line_loading.h"
+#include "platform/logging.h"
 
 namespace vortelia {
 
@@ -20,9 +21,11 @@ void StoryFlags::reload(Flag flag, FlagHolders& holders) const {
     QString& holder = holders[static_cast<size_t>(flag)];
     holder.clear();
     loadLines(files_, yield_, flagFile(flag), [&holder](const QString& line) { holder += line; });
+    qCDebug(logFiles) << "flag read" << files_.hostPath(flagFile(flag)) << holder;
 }
 
 void StoryFlags::write(Flag flag, const QString& value) const {
+    qCDebug(logFiles) << "flag write" << files_.hostPath(flagFile(flag)) << value;
     files_.writeLine(flagFile(flag), value);
 }
 

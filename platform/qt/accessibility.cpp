@@ -1,5 +1,6 @@
 #include "platform/qt/accessibility.h"
 
+#include "platform/logging.h"
 #include "platform/qt/hot_spot.h"
 #include "platform/qt/picture.h"
 #include "platform/qt/text_pane.h"
@@ -473,6 +474,7 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
 }
 
 void Announcer::announce(const QString& text) {
+    qCDebug(logScreenReader) << "announce" << text << (window()->isActiveWindow() ? "now" : "when active");
     const TellingTheBridge telling;
     setAccessibleName(text);
     pending_ = true;

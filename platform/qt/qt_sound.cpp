@@ -1,6 +1,7 @@
 #include "platform/qt/qt_sound.h"
 
 #include "platform/library_file.h"
+#include "platform/logging.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/sound_module.h"
 
@@ -23,6 +24,7 @@ public:
 } // namespace
 
 void MessageBoxSoundErrors::report(const QString& command, const QString& reason) {
+    qCDebug(logSound) << "told the player" << command << reason;
     tellPlayer(QMessageBox::Warning,
                QStringLiteral("Звуковая команда не выполнена:\n%1\n\n%2").arg(command, reason));
 }
@@ -64,6 +66,7 @@ void QtSoundService::startBackend() {
                      qUtf8Printable(why));
         backend_ = std::make_unique<SilentBackend>();
     }
+    qCDebug(logSound) << "sound module" << path << (why.isEmpty() ? "loaded" : "not loaded") << why;
     commands_.attach(*backend_);
 }
 
