@@ -81,8 +81,7 @@ void Quest::click(int slot) {
 }
 
 void Quest::apply(const Transition& row) {
-    qCDebug(logStory) << "row" << row.caption << "story" << row.story << "effect"
-                      << static_cast<int>(row.effect);
+    qCDebug(logStory) << "row" << row.caption << "story" << row.story;
     if (row.effect == Effect::GameOver) {
         exits_.gameOverSwitch();
         return;

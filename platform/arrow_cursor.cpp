@@ -15,8 +15,7 @@ QString ArrowCursor::cursorFile() const {
 
 void ArrowCursor::install() {
     const CursorHandle custom = system_.loadFromFile(cursorFile());
-    qCDebug(logCursor) << "arrow" << cursorFile()
-                       << (custom != 0 ? "loaded" : "not loaded, the system's arrow stays");
+    qCDebug(logCursor) << "arrow" << cursorFile() << (custom != 0 ? "loaded" : "not loaded");
     saved_ = system_.copy(system_.current());
     if (custom != 0)
         system_.setArrow(custom);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
 using namespace vortelia;
 using namespace vortelia::testing;
 
@@ -160,4 +162,33 @@ TEST_F(QuestTest, AVeryLongLineLetsACloseThroughAndStillCountsAsOneLine) {
     EXPECT_EQ(f.yield.pauses, 3);
     EXPECT_EQ(f.yield.count, 0);
     EXPECT_TRUE(scene().story.isEmpty());
+}
+
+namespace {
+
+QStringList logged;
+
+void keepStoryLines(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QLatin1String(context.category) == QLatin1String("vortelia.story"))
+        logged << message;
+}
+
+} // namespace
+
+// The story's log is silent until the player's rules turn it on; then a key and the row it applied
+// are one line each, and the row names its passage.
+TEST_F(QuestTest, TheStoryLogsAKeyAndItsRowOnlyWhenTurnedOn) {
+    quest.open();
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepStoryLines);
+    quest.key(Quest::Key::F8);
+    EXPECT_EQ(logged, QStringList()) << "logged without being asked";
+    QLoggingCategory::setFilterRules(QStringLiteral("vortelia.story.debug=true"));
+    quest.key(Quest::Key::F8);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(logged.size(), 2) << logged.join(u'\n');
+    EXPECT_TRUE(logged[0].startsWith(QLatin1String("key F8"))) << logged[0];
+    EXPECT_TRUE(logged[1].startsWith(QLatin1String("row ")) && logged[1].contains(QLatin1String("gt57.tf")))
+        << logged[1];
 }
