@@ -125,10 +125,7 @@ struct Desktop : ::testing::Test {
         process.waitForFinished(5000);
     }
     void start(const QString& program, const QProcessEnvironment& env) {
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(game.root());
-        process.start(game.path(program), {});
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(startGame(process, game.path(program), game.root(), env));
     }
     // Waits until the window's frame stands where the predicate wants it; false with the last frame
     // seen otherwise. The window manager frames the window, then the game centres it again.
@@ -308,10 +305,8 @@ TEST_F(Wayland, WithoutAnXServerBothProgramsRunNativelyWithTheDesktopEntrysIdAsA
     const DesktopEntry entry = shippedEntry();
     ASSERT_FALSE(entry.id.isEmpty()) << "dist/ holds no single desktop entry";
     // The launcher's window, then the game's splash once the launcher has started it.
-    process.setProcessEnvironment(weston.clientEnvironment());
-    process.setWorkingDirectory(game.root());
-    process.start(game.path(QStringLiteral("Prelaunch")), {});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(
+        startGame(process, game.path(QStringLiteral("Prelaunch")), game.root(), weston.clientEnvironment()));
     const QStringList ids = weston.appIds(2, 30s);
     EXPECT_EQ(ids.join(QStringLiteral(", ")).toStdString(),
               QStringList({entry.id, entry.id}).join(QStringLiteral(", ")).toStdString());
@@ -328,10 +323,7 @@ TEST_F(Wayland, WhereAnXServerIsReachableTheGameUsesIt) {
     env.insert(QStringLiteral("DISPLAY"), desktop.environment().value(QStringLiteral("DISPLAY")));
     env.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
     env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(game.root());
-    process.start(game.path(QStringLiteral("game")), {});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(startGame(process, game.path(QStringLiteral("game")), game.root(), env));
     EXPECT_TRUE(desktop.x().waitForWindow(gameTitle, 20s, splashSize)) << "no splash on the X server";
     EXPECT_EQ(weston.appIds(1, 0ms).join(QStringLiteral(", ")).toStdString(), "");
     EXPECT_FALSE(weston.hasToplevel()) << "a window was made on Wayland";

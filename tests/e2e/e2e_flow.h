@@ -31,6 +31,22 @@ inline std::optional<unsigned long> waitForNewWindow(X11Session& x, QSize size,
     return std::nullopt;
 }
 
+// The game's first screens after a start: its splash, then the menu that replaces it after the
+// splash's timer. Either is empty when it did not come in time.
+struct StartScreens {
+    std::optional<unsigned long> splash;
+    std::optional<unsigned long> menu;
+};
+inline StartScreens waitForSplashThenMenu(X11Session& x,
+                                          std::chrono::milliseconds splashWait = std::chrono::seconds(20),
+                                          std::chrono::milliseconds menuWait = std::chrono::seconds(15)) {
+    StartScreens screens;
+    screens.splash = x.waitForWindow(gameTitle, splashWait, splashSize);
+    if (screens.splash)
+        screens.menu = waitForNewWindow(x, menuSize, screens.splash, menuWait);
+    return screens;
+}
+
 // The game's windows on the screen, for a failure's message.
 inline std::string windowsOnScreen(X11Session& x) {
     std::string list;

@@ -58,6 +58,16 @@ inline QProcessEnvironment onTheDisplay() {
 }
 
 // The processes running this program file now.
+// Starts a program of the game (`game` or `Prelaunch` of a game directory) with the working
+// directory and environment given, as a player's desktop would; false when it did not start.
+inline bool startGame(QProcess& process, const QString& program, const QString& workingDirectory,
+                      const QProcessEnvironment& environment = onTheDisplay()) {
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, {});
+    return process.waitForStarted(10000);
+}
+
 inline QList<qint64> processesOf(const QString& program) {
     QList<qint64> found;
     const QString wanted = QFileInfo(program).canonicalFilePath();

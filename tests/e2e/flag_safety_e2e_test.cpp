@@ -120,13 +120,9 @@ TEST(FlagSafety, ATerminationSignalDuringPlayRunsTheClosingSequence) {
         for (const QString& name : flagFiles)
             ASSERT_TRUE(game.write(QStringLiteral("engdat/") + name, "1\r\n"));
         QProcess process;
-        process.setProcessEnvironment(onTheDisplay());
-        process.setWorkingDirectory(game.root());
-        process.start(game.path(QStringLiteral("game")), {});
-        ASSERT_TRUE(process.waitForStarted(10000));
-        const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
+        ASSERT_TRUE(startGame(process, game.path(QStringLiteral("game")), game.root()));
+        const auto [splash, menu] = waitForSplashThenMenu(x);
         ASSERT_TRUE(splash);
-        const auto menu = waitForNewWindow(x, menuSize, splash, 15s);
         ASSERT_TRUE(menu);
         ASSERT_TRUE(playToQuest(x, *menu));
 
@@ -152,17 +148,13 @@ TEST(FlagSafety, TheDisplayGoingAwayDuringPlayRunsTheClosingSequence) {
     QProcess process;
     QProcessEnvironment env = onTheDisplay();
     env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(game.root());
-    process.start(game.path(QStringLiteral("game")), {});
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(startGame(process, game.path(QStringLiteral("game")), game.root(), env));
     {
         // The test's own connection goes before the server does.
         X11Session x(display.name().constData());
         ASSERT_TRUE(x.ok());
-        const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
+        const auto [splash, menu] = waitForSplashThenMenu(x);
         ASSERT_TRUE(splash);
-        const auto menu = waitForNewWindow(x, menuSize, splash, 15s);
         ASSERT_TRUE(menu);
         ASSERT_TRUE(playToQuest(x, *menu));
     }

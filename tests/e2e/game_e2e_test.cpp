@@ -15,12 +15,7 @@ struct GameProgram : ::testing::Test {
         ASSERT_TRUE(x.ok()) << "these tests need an X server in $DISPLAY (./dev/test starts one)";
     }
     void TearDown() override { killAll(game.path(QStringLiteral("game"))); }
-    void start() {
-        process.setProcessEnvironment(onTheDisplay());
-        process.setWorkingDirectory(game.root());
-        process.start(game.path(QStringLiteral("game")), {});
-        ASSERT_TRUE(process.waitForStarted(10000));
-    }
+    void start() { ASSERT_TRUE(startGame(process, game.path(QStringLiteral("game")), game.root())); }
     // The splash, refusing the player's close, then the menu after its timer.
     unsigned long toMenu() {
         const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
@@ -126,12 +121,8 @@ TEST(GameCursor, StartedFromAnotherDirectoryTheGameFindsItsCursorNextToTheProgra
 
     const auto arrowOverTheMenu = [&](const GameCopy& from) {
         QProcess process;
-        process.setProcessEnvironment(onTheDisplay());
-        process.setWorkingDirectory(data.root());
-        process.start(from.path(QStringLiteral("game")), {});
-        EXPECT_TRUE(process.waitForStarted(10000));
-        const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
-        const auto menu = waitForNewWindow(x, menuSize, splash, 15s);
+        EXPECT_TRUE(startGame(process, from.path(QStringLiteral("game")), data.root()));
+        const auto [splash, menu] = waitForSplashThenMenu(x);
         EXPECT_TRUE(menu) << "no menu";
         X11Session::CursorImage image;
         if (menu) {

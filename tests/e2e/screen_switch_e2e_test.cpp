@@ -165,10 +165,7 @@ TEST(ScreenSwitches, ThePlayerSeesTheScreenLeftUntilTheNextOneHasPainted) {
         QProcess process;
         QProcessEnvironment env = onTheDisplay();
         env.insert(QStringLiteral("DISPLAY"), desktop.display());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(game.root());
-        process.start(game.path(QStringLiteral("game")), {});
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(startGame(process, game.path(QStringLiteral("game")), game.root(), env));
         const auto end = qScopeGuard([&] {
             process.kill();
             process.waitForFinished(5000);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -174,37 +175,47 @@ TEST_F(IcotoolCursor, HotspotAndPixelsAtEveryStorage) {
     }
 }
 
-// Cursors made by other writers, which the README of that folder describes.
-class FixtureCursor : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!QDir(kFixtures).exists())
-            GTEST_SKIP() << "no shared cursor fixtures next to the source tree";
-    }
-    static QImage qtDecoded(const QByteArray& bytes) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return QImageReader(&buffer, "cur").read();
-    }
-};
+// A ring of graded alpha, drawn smooth: what icotool stores as PNG.
+QImage ringPicture() {
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(5, 253, 244, 200), 6));
+    painter.drawEllipse(QRectF(6, 6, 36, 36));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(16, 64, 72));
+    painter.drawEllipse(QPointF(24, 24), 3, 3);
+    return image;
+}
 
-TEST_F(FixtureCursor, StaticCursorsGiveTheirHotspotAndQtsPixels) {
+// Cursors written by icotool, decoded by Qt's own reader as well: two decoders that share no code
+// must see the same pixels. The hotspot lies on the picture.
+TEST_F(IcotoolCursor, StaticCursorsGiveTheirHotspotAndQtsPixels) {
     struct Case {
-        const char* file;
+        const char* name;
+        QImage picture;
+        QStringList options;
+        bool raw;
         QSize size;
         QPoint hotspot;
     };
     const Case cases[] = {
-        {"arrow32-hotspot-4-2.cur", {32, 32}, {4, 2}},
-        {"ring48-png-hotspot-24-24.cur", {48, 48}, {24, 24}}, // its entry's bit depth reads 64
-        {"mono32-1bit-hotspot-1-1.cur", {32, 32}, {1, 1}},
+        {"arrow, 32-bit BMP", testPicture(true), {"--hotspot-x=4", "--hotspot-y=2"}, false, {32, 32}, {4, 2}},
+        // Its directory entry's bit depth reads 64, a writer's quirk: the image data is trusted.
+        {"ring, PNG", ringPicture(), {"--hotspot-x=24", "--hotspot-y=24"}, true, {48, 48}, {24, 24}},
+        {"arrow, 1-bit",
+         monoPicture(),
+         {"-b", "1", "--hotspot-x=1", "--hotspot-y=1"},
+         false,
+         {32, 32},
+         {1, 1}},
     };
     for (const Case& c : cases) {
         // A case that stops early still lets the next one run.
         [&] {
-            SCOPED_TRACE(c.file);
-            const QByteArray bytes = readFile(kFixtures + QLatin1Char('/') + QLatin1String(c.file));
+            SCOPED_TRACE(c.name);
+            const QByteArray bytes = make(c.picture, c.options, c.raw);
             ASSERT_FALSE(bytes.isEmpty());
             const std::optional<CursorFile> cursor = parseCursorFile(bytes);
             ASSERT_TRUE(cursor);
@@ -214,13 +225,27 @@ TEST_F(FixtureCursor, StaticCursorsGiveTheirHotspotAndQtsPixels) {
             EXPECT_EQ(image.image.size(), c.size);
             EXPECT_EQ(image.hotspot, c.hotspot);
             // Qt's own reader drops the hotspot but its pixels are an independent decode.
-            const QImage reference = qtDecoded(bytes);
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            const QImage reference = QImageReader(&buffer, "cur").read();
             ASSERT_FALSE(reference.isNull());
             EXPECT_TRUE(samePixels(image.image, reference, true));
             EXPECT_GT(image.image.pixel(c.hotspot) >> 24, 0u) << "the hotspot lies on the picture";
         }();
     }
 }
+
+// An animated cursor made by another writer (KDE's image-format tests), which has no maker to run
+// here: it is read from the shared fixtures beside the source tree, where they are.
+class FixtureCursor : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(kFixtures + QStringLiteral("/kde-test.ani")))
+            GTEST_SKIP() << "kde-test.ani is not in " << kFixtures.toStdString()
+                         << " (the shared fixtures are kept outside the repository)";
+    }
+};
 
 TEST_F(FixtureCursor, AnimatedCursorGivesFramesSequenceAndRates) {
     const std::optional<CursorFile> cursor =
