@@ -1,6 +1,9 @@
 #pragma once
 // The game's pinned look: fonts shipped in the game directory, the palette, every colour the
-// windows use and the glow of a drawn button, so that nothing depends on the desktop theme.
+// windows use (named in colours.h) and the glow of a drawn button, so that nothing depends on the
+// desktop theme.
+
+#include "platform/qt/colours.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,43 +20,6 @@ class QApplication;
 class QPainter;
 
 namespace vortelia::look {
-
-// The look of the game in one place: every colour a window gives a control or paints itself.
-// The pictures carry the rest. tests/shell/contrast_test.cpp measures what the windows paint.
-
-// The system colour roles as the game maps them, and the application's palette.
-inline const QColor highlight{150, 240, 232}; // story and document text
-inline const QColor menuText{255, 255, 255};  // prologue and readme text: 4.8:1 on the readme teal
-inline const QColor labelText{0, 170, 164};   // labels without a colour of their own
-inline const QColor windowBack{8, 30, 34};
-inline const QColor boxBack{16, 48, 52};
-inline const QColor buttonBack{16, 56, 60};
-
-// The colours the game's forms give their controls.
-inline const QColor slotNormal{0, 170, 164};    // the hover highlighting of the choice slots
-inline const QColor slotHighlight{5, 253, 244}; // the slot under the pointer
-inline const QColor answerBack{64, 64, 64};     // the quest's answer box
-inline const QColor answerText{0, 192, 192};
-inline const QColor inputBack{64, 64, 64}; // the console's input line
-inline const QColor inputText{0, 128, 128};
-inline const QColor logText{128, 128, 128};   // the console's log
-inline const QColor beginText{192, 192, 192}; // the prologue's begin label
-inline const QColor readmeBack{0, 128, 128};  // the About screen's readme box
-inline const QColor splashBack{255, 255, 255};
-
-// The teal light of the artwork where the windows draw it themselves: the glow of a drawn button
-// under the pointer (paintButtonState), the row markers and the answer box's frame on the quest
-// screen, the begin button's wider glow, the readme's scroll bar, the launcher's progress.
-inline const QColor glow{25, 195, 181};      // the light, always drawn see-through
-inline const QColor glowEdge{143, 248, 238}; // its bright edge; a lit marker
-inline const QColor dimLight{63, 217, 204};  // a marker at rest, a separator, a scroll bar's handle
-inline const QColor deepLight{0, 90, 90};    // a scroll bar's track
-inline const QColor progress{14, 140, 132};  // the launcher's progress bar
-// The colour with the given alpha, 0 to 255.
-inline QColor seeThrough(QColor colour, int alpha) {
-    colour.setAlpha(alpha);
-    return colour;
-}
 
 // Loads the fonts of the game directory's "fonts" folder; false if none could be loaded.
 bool loadFonts(const QString& fontsDir);
