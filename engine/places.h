@@ -16,8 +16,10 @@ enum class Place : unsigned char {
     Restaurant,       // the virtual restaurant
     Island,           // Treasure Island
     IslandChest,      // its chest open, a new map in it
-    Underwater,       // the underwater world, the girl in the white coat
+    Underwater,       // the underwater world, the girl in the white coat drawing in the sand
+    UnderwaterRipple, // the same water after the girl and her drawing have vanished
     Call,             // the controller ringing: K. calls
+    CallEnded,        // the call over, the data packet and the unread messages waiting
     Messages,         // the controller's messages, one in a golden frame
     Note,             // K.'s note wiping itself away
     City,             // Virtual City's gate and square

@@ -4,7 +4,9 @@
 //
 // Each place picture says what it shows in its <desc>: word beginnings separated by ";", with "/"
 // between words that say the same thing ("клуб/танц; бокал"). Every passage shown with the picture
-// must name each of them.
+// must name each of them, and must not end it: a thing whose last mention in the passage vanishes
+// («девушка исчезает») is gone from the scene the player pictures, unless the picture shows it
+// going, marked with "~" ("~страж").
 //
 // The lettering of every picture, the screens' backgrounds and the launcher's splash included, is
 // written as the game's texts write it: the same spelling, the same names, Russian typography.
@@ -55,6 +57,26 @@ QString gameText(const QString& name) {
 // The passage's text as written.
 QString passageText(const QString& story) {
     return gameText(story.section(u'\\', -1).replace(QStringLiteral(".tf"), QStringLiteral(".txt")));
+}
+
+// The last clause of the text that names one of the words, or an empty string.
+QString lastClauseNaming(const QString& text, const QStringList& words) {
+    static const QRegularExpression clauseEnd(QStringLiteral("[.!?…,;:—()«»„“]"));
+    const QStringList clauses = text.split(clauseEnd, Qt::SkipEmptyParts);
+    for (auto it = clauses.rbegin(); it != clauses.rend(); ++it) {
+        for (const QString& word : words) {
+            if (it->contains(word))
+                return *it;
+        }
+    }
+    return {};
+}
+
+// Whether a clause tells that something goes out of the scene.
+bool vanishes(const QString& clause) {
+    static const QRegularExpression gone(
+        QStringLiteral("исчез|пропад|обрыва|оборва|тает|тают|раста|гасн|погас|стира|растворя|рассыпа|осыпа"));
+    return clause.contains(gone);
 }
 
 struct Picture {
@@ -254,12 +276,18 @@ TEST(Places, EveryPassageShowsAPictureOfWhatItsTextDescribes) {
         EXPECT_EQ(renderer.defaultSize(), QSize(432, 582)) << resource.toStdString();
         const QString shows = readPicture(resource).shows;
         ASSERT_FALSE(shows.trimmed().isEmpty()) << resource.toStdString() << " does not say what it shows";
-        for (const QString& thing : shows.split(u';')) {
-            bool named = false;
-            for (const QString& word : thing.split(u'/'))
-                named = named || text.contains(fold(word.trimmed()));
-            EXPECT_TRUE(named) << resource.toStdString() << " shows «" << thing.trimmed().toStdString()
-                               << "», which the passage does not describe";
+        for (QString thing : shows.split(u';')) {
+            thing = thing.trimmed();
+            const bool going = thing.startsWith(u'~');
+            QStringList words;
+            for (const QString& word : thing.mid(going ? 1 : 0).split(u'/'))
+                words << fold(word.trimmed());
+            const QString last = lastClauseNaming(text, words);
+            EXPECT_FALSE(last.isEmpty()) << resource.toStdString() << " shows «" << thing.toStdString()
+                                         << "», which the passage does not describe";
+            EXPECT_TRUE(going || !vanishes(last))
+                << resource.toStdString() << " shows «" << thing.toStdString()
+                << "», which the passage makes vanish: «" << last.trimmed().toStdString() << "»";
         }
     }
     // Every passage the story loads has its row.
@@ -292,10 +320,12 @@ TEST(Places, TheGameOverPictureSaysNothingThatIsNotTrueOfEveryEnding) {
     const Reading reading = readEveryWay();
     ASSERT_TRUE(reading.gameOverReached);
     // Besides its title, only what every way to an ending has told: the endings where the player
-    // walks out free and those where the worlds keep them share almost nothing.
+    // walks out free and those where the worlds keep them share almost nothing. The line that says
+    // how to leave tells nothing of the story.
     const QStringList claims =
         untold(readPicture(QStringLiteral(":/art/gameover_background.svg")).lettering, reading.beforeGameOver,
-               {QStringLiteral("game"), QStringLiteral("over")});
+               {QStringLiteral("game"), QStringLiteral("over"), QStringLiteral("чтобы"),
+                QStringLiteral("выйти"), QStringLiteral("закрой"), QStringLiteral("окно")});
     EXPECT_TRUE(claims.isEmpty()) << "«" << claims.join(u' ').toStdString() << "»";
 }
 
