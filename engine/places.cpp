@@ -170,7 +170,7 @@ constexpr PlacePicture pictures[] = {
     {Panel, ":/art/place_panel.svg",
      "Чёрная панель за дверью: пустое поле, надпись «Enter parol» и клавиатура"},
     {RealWorld, ":/art/place_real_world.svg",
-     "Серое утро: стол у окна, снятый шлем, клавиатура, отчёт и чашка кофе"},
+     "Серое утро: стол у окна, снятый шлем, клавиатура и отчёт"},
 };
 
 constexpr bool picturesFollowTheEnumeration() {
