@@ -124,7 +124,7 @@ constexpr PlacePicture pictures[] = {
     {Planetarium, ":/art/place_planetarium.svg",
      "Фойе планетария под звёздным куполом: двери, считыватель карт и афиша «Тайны иных миров»"},
     {StarHall, ":/art/place_star_hall.svg",
-     "Звёздный зал планетария: звёзды кружат над креслами, человек стоит у светящегося постамента"},
+     "Звёздный зал планетария: четыре ярких огня с цифрами под ними, звёзды тают, внизу стоит человек"},
     {Club, ":/art/place_club.svg",
      "Клуб Elen: танцующие силуэты под лиловыми прожекторами, на краю сцены бокал"},
     {Flat, ":/art/place_flat.svg",
@@ -169,8 +169,7 @@ constexpr PlacePicture pictures[] = {
      "Тот же дом вечером под звёздами: в окнах свет, на крыльце четверо у стола с чашками"},
     {Panel, ":/art/place_panel.svg",
      "Чёрная панель за дверью: пустое поле, надпись «Enter parol» и клавиатура"},
-    {RealWorld, ":/art/place_real_world.svg",
-     "Серое утро: стол у окна, снятый шлем, клавиатура и отчёт"},
+    {RealWorld, ":/art/place_real_world.svg", "Серое утро: стол у окна, снятый шлем, клавиатура и отчёт"},
 };
 
 constexpr bool picturesFollowTheEnumeration() {

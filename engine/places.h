@@ -32,7 +32,7 @@ enum class Place : unsigned char {
     Museum,           // the museum, Kvennik's portrait, the crumpled paper
     MuseumNote,       // the page from the laboratory's journal
     Planetarium,      // the planetarium's foyer and its card reader
-    StarHall,         // the star hall, the stars turning
+    StarHall,         // the star hall: four lights and their digits, the stars melting
     Club,             // inside Club Elen
     Flat,             // the guest flat
     FlatCar,          // the guest flat's window, the car waiting below
