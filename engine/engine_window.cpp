@@ -114,6 +114,16 @@ Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services
         const bool word = quest_.scene().answerShown && !quest_.scene().answerText.isEmpty();
         announcer_->announce(word ? QStringLiteral("Пароль не подошёл.")
                                   : QStringLiteral("Ничего не произошло."));
+        // Seen too: the box's frame glows in the colour of a refusal for a moment.
+        if (word) {
+            refused_ = true;
+            update();
+            constexpr int refusalMs = 900;
+            QTimer::singleShot(refusalMs, this, [this] {
+                refused_ = false;
+                update();
+            });
+        }
     });
     connect(&quest_, &Quest::settled, this, [this] {
         // The focus first, where the player goes on: a screen reader says the control in focus, and
@@ -223,6 +233,7 @@ void Engine::showSlots() {
 }
 
 void Engine::showColours() {
+    update(); // the glow under a lit slot
     const Scene& scene = quest_.scene();
     for (int i = 0; i < 3; ++i) {
         if (scene.colours[i] != SlotColour::Default)
@@ -253,7 +264,13 @@ void Engine::paintChoiceRows(QPainter& painter) {
         if (!slots_[i]->isVisible())
             continue;
         const QRect row = slots_[i]->geometry();
-        const look::ButtonState state = slots_[i]->state();
+        // The glow goes with the caption's highlight, which stays when the pointer moves on to the
+        // story panel, and with the keyboard's focus; held down, the slot shows it is pressed.
+        const bool highlighted = quest_.scene().colours[i] == SlotColour::Highlight || slots_[i]->hasFocus();
+        const look::ButtonState state = slots_[i]->state() == look::ButtonState::Down
+                                            ? look::ButtonState::Down
+                                        : highlighted ? look::ButtonState::Hover
+                                                      : look::ButtonState::Rest;
         look::paintButtonState(painter, QRectF(row).adjusted(-4, -6, 4, 6), state, 4);
         const bool lit = state != look::ButtonState::Rest;
         painter.setPen(QPen(lit ? look::glowEdge : look::seeThrough(look::dimLight, 150), lit ? 1.4 : 1.0));
@@ -269,10 +286,11 @@ void Engine::paintChoiceRows(QPainter& painter) {
     }
     if (answerBox_ && answerBox_->isVisible()) {
         const QRectF box = QRectF(answerBox_->geometry()).adjusted(-2.5, -2.5, 2.5, 2.5);
-        painter.setPen(QPen(look::seeThrough(look::glow, 60), 4.0));
+        const QColor light = refused_ ? look::refusal : look::glow;
+        painter.setPen(QPen(look::seeThrough(light, refused_ ? 140 : 60), 4.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box, 3, 3);
-        painter.setPen(QPen(look::glowEdge, 1.0));
+        painter.setPen(QPen(refused_ ? look::refusal : look::glowEdge, 1.0));
         painter.drawRoundedRect(box, 3, 3);
     }
     painter.restore();

@@ -76,6 +76,7 @@ private:
     QSet<QString> heardStories_; // every passage the player has moved on from
     KeyboardPlay* keys_;
     QString clickedCaption_; // the caption of the choice just clicked, until its scene is up
+    bool refused_ = false;   // the answer box's frame tells of a word that did not open the way
     look::Backdrop backdrop_{QStringLiteral(":/art/quest_background.svg"), QSize(800, 600)};
     Picture* place_;
 };

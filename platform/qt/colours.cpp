@@ -21,6 +21,7 @@ constinit const QColor readmeBack{0, 128, 128};
 constinit const QColor splashBack{255, 255, 255};
 constinit const QColor glow{25, 195, 181};
 constinit const QColor glowEdge{143, 248, 238};
+constinit const QColor refusal{236, 120, 88};
 constinit const QColor dimLight{63, 217, 204};
 constinit const QColor deepLight{0, 90, 90};
 constinit const QColor progress{14, 140, 132};

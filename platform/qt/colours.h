@@ -37,6 +37,7 @@ extern const QColor glowEdge;  // its bright edge; a lit marker
 extern const QColor dimLight;  // a marker at rest, a separator, a scroll bar's handle
 extern const QColor deepLight; // a scroll bar's track
 extern const QColor progress;  // the launcher's progress bar
+extern const QColor refusal;   // the answer box's frame, a moment after a word that did not open the way
 // The colour with the given alpha, 0 to 255.
 inline QColor seeThrough(QColor colour, int alpha) {
     colour.setAlpha(alpha);

@@ -20,15 +20,18 @@ HotSpot::HotSpot(QWidget* parent, const char* objectName, QRect geometry, const 
 look::ButtonState HotSpot::state() const {
     if (pressed_ && inside_)
         return look::ButtonState::Down;
-    return hovered_ ? look::ButtonState::Hover : look::ButtonState::Rest;
+    return hovered_ || hasFocus() ? look::ButtonState::Hover : look::ButtonState::Rest;
 }
 
 void HotSpot::setLook(bool hovered, bool inside) {
     const look::ButtonState before = state();
     hovered_ = hovered;
     inside_ = inside;
-    if (state() == before)
-        return;
+    if (state() != before)
+        showState();
+}
+
+void HotSpot::showState() {
     if (QWidget* window = parentWidget())
         window->update(stateArea().adjusted(-12, -12, 12, 12));
     emit stateChanged();
@@ -54,6 +57,16 @@ void HotSpot::enterEvent(QEnterEvent* event) {
 void HotSpot::leaveEvent(QEvent* event) {
     setLook(false, inside_);
     QLabel::leaveEvent(event);
+}
+
+void HotSpot::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    showState();
+}
+
+void HotSpot::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    showState();
 }
 
 void HotSpot::hideEvent(QHideEvent* event) {

@@ -27,8 +27,8 @@ class HotSpot : public QLabel {
 public:
     HotSpot(QWidget* parent, const char* objectName, QRect geometry, const QString& accessibleName = {});
 
-    // Rest, Hover while the pointer is over it, Down while the left button pressed in it is held
-    // and the pointer is still inside.
+    // Rest, Hover while the pointer is over it or it has the keyboard's focus, Down while the left
+    // button pressed in it is held and the pointer is still inside.
     look::ButtonState state() const;
     // The window's area to draw the state in: the drawn button, which is the hot spot's rectangle
     // unless the picture draws the button smaller than the place the hot spot takes.
@@ -59,11 +59,15 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The second press of a double click is no new click.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
 private:
     void setLook(bool hovered, bool inside);
+    // Has the window draw the button's state anew.
+    void showState();
     // A click, unless it is part of a gesture that has already taken one.
     void take();
 

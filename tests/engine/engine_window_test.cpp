@@ -312,6 +312,43 @@ TEST_F(EngineWindowTest, HoverHighlightsTheSlotUnderThePointerByItsWholeRectangl
     EXPECT_EQ(colours(), (std::array<QColor, 3>{normal, normal, normal}));
 }
 
+// What the window paints beside a slot's caption and around the answer box: the glow under a lit
+// caption stays with it while the pointer is on the story panel, and goes with it; a word that does
+// not open the way lights the box's frame in another colour for a moment.
+TEST_F(EngineWindowTest, TheGlowGoesWithTheHighlightAndAWrongWordLightsTheBoxFrame) {
+    open();
+    // The row's left end, between the marker and the caption, where only the glow changes pixels.
+    const auto rowPixels = [&](int i) {
+        const QRect row = slot(i)->geometry();
+        return window.grab(QRect(row.left() - 4, row.top() - 4, 10, row.height() + 8)).toImage();
+    };
+    const QImage rest = rowPixels(1);
+    moveTo(slot(1), QPoint(2, 2));
+    const QImage lit = rowPixels(1);
+    EXPECT_NE(lit, rest);
+    moveTo(window.storyPanel(), QPoint(100, 100));
+    EXPECT_EQ(rowPixels(1), lit) << "the caption stays lit, and so does its glow";
+    moveTo(&window, QPoint(100, 300));
+    EXPECT_EQ(rowPixels(1), rest);
+
+    f.game.writeStory(QStringLiteral("text\\gt56.tf"), {QStringLiteral("Пароль?")});
+    const_cast<Scene&>(quest.scene()).choices[0].caption = QStringLiteral("Нет...");
+    QTest::mouseClick(slot(0), Qt::LeftButton);
+    ASSERT_TRUE(window.answerBox());
+    const QRect box = window.answerBox()->geometry();
+    const auto frameColour = [&] {
+        return window.grab(QRect(box.center().x(), box.top() - 3, 1, 1)).toImage().pixelColor(0, 0);
+    };
+    const QColor calm = frameColour();
+    window.answerBox()->setText(QStringLiteral("не то"));
+    QTest::mouseClick(slot(1), Qt::LeftButton, {}, QPoint(5, 5), 2 * QTest::mouseDoubleClickInterval);
+    const QColor refused = frameColour();
+    EXPECT_GT(refused.red(), refused.green())
+        << "the frame after a wrong word is " << refused.name().toStdString();
+    EXPECT_LT(calm.red(), calm.green()) << "the frame at rest is " << calm.name().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frameColour() == calm; }, 3000)) << "the refusal stays";
+}
+
 TEST_F(EngineWindowTest, ClickOnASlotRunsItsTable) {
     open();
     QTest::mouseClick(slot(0), Qt::LeftButton, {}, QPoint(10, 8));
