@@ -178,9 +178,10 @@ void Engine::showAnswerBox() {
 }
 
 void Engine::choose(int slot) {
-    // The passage on screen has been heard as far as the player cared to: a later visit says its
-    // first sentence. One cut short by the game itself is not.
-    heardStories_.insert(announcedStory_);
+    // The passage on screen, taken by the screen reader, has been heard as far as the player cared
+    // to: a later visit says its first sentence. One the screen reader never took is read whole.
+    if (announcer_->taken())
+        heardStories_.insert(announcedStory_);
     clickedCaption_ = quest_.scene().choices[slot].caption;
     runHandler(services_.program, services_.report, [&] { quest_.click(slot); });
 }

@@ -73,7 +73,7 @@ private:
     QLabel* answerCaption_ = nullptr;
     Announcer* announcer_;
     QString announcedStory_;     // the passage a screen reader was last given
-    QSet<QString> heardStories_; // every passage the player has moved on from
+    QSet<QString> heardStories_; // every passage a screen reader took and the player moved on from
     KeyboardPlay* keys_;
     QString clickedCaption_; // the caption of the choice just clicked, until its scene is up
     bool refused_ = false;   // the answer box's frame tells of a word that did not open the way

@@ -39,8 +39,10 @@ class AnnouncerAccessible : public QAccessibleWidget {
 public:
     explicit AnnouncerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && tellingTheBridge == 0)
+        if (t == QAccessible::Name && tellingTheBridge == 0) {
             HotSpot::presented();
+            static_cast<Announcer*>(widget())->markTaken();
+        }
         return QAccessibleWidget::text(t);
     }
 };
@@ -476,6 +478,7 @@ Announcer::Announcer(QWidget* window) : QWidget(window) {
 void Announcer::announce(const QString& text) {
     qCDebug(logScreenReader) << "announce" << text << (window()->isActiveWindow() ? "now" : "when active");
     const TellingTheBridge telling;
+    taken_ = false;
     setAccessibleName(text);
     pending_ = true;
     if (window()->isActiveWindow())

@@ -61,6 +61,10 @@ public:
     void announce(const QString& text);
     // What was announced last.
     QString text() const { return accessibleName(); }
+    // Whether a screen reader has asked for the last announcement since it was made: it speaks what
+    // it asks for whole, unless the player cuts it short.
+    bool taken() const { return taken_; }
+    void markTaken() { taken_ = true; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +73,7 @@ private:
     void showPending();
 
     bool pending_ = false;
+    bool taken_ = false;
 };
 
 } // namespace vortelia

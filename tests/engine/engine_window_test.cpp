@@ -46,6 +46,11 @@ struct EngineWindowTest : ::testing::Test {
     QColor colour(int i) const { return slot(i)->palette().color(QPalette::WindowText); }
     void moveTo(QWidget* w, QPoint p) { QTest::mouseMove(w, p); }
     std::array<QColor, 3> colours() const { return {colour(0), colour(1), colour(2)}; }
+    // A screen reader asks for what was announced, and speaks it.
+    void hearTheAnnouncement() {
+        QAccessible::queryAccessibleInterface(window.findChild<QObject*>(QStringLiteral("announcer")))
+            ->text(QAccessible::Name);
+    }
 
     Fakes f;
     RecordingExits exits;
@@ -184,6 +189,7 @@ TEST_F(EngineWindowTest, APassageIsReadWholeOnceThenByItsFirstSentenceOrItsPage)
     const QObject* announcer = window.findChild<QObject*>(QStringLiteral("announcer"));
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
+    hearTheAnnouncement();
     const_cast<Scene&>(quest.scene()).choices[1].caption = QStringLiteral("Войти в главное меню");
     const struct {
         int slot;
@@ -209,6 +215,7 @@ TEST_F(EngineWindowTest, APassageIsReadWholeOnceThenByItsFirstSentenceOrItsPage)
         QTest::mouseClick(slot(turn.slot), Qt::LeftButton, {}, QPoint(5, 5),
                           2 * QTest::mouseDoubleClickInterval);
         EXPECT_EQ(events.shown(announcer), QStringList{QString::fromUtf8(turn.heard)});
+        hearTheAnnouncement();
     }
 }
 
@@ -231,6 +238,7 @@ TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheScene
     EXPECT_EQ(focused(), slot(0));
     press(Qt::Key_1);
     EXPECT_EQ(quest.scene().story, QStringLiteral("Ресторан.\r\n"));
+    hearTheAnnouncement();
     EXPECT_EQ(focused(), slot(1)) << "the first choice shown";
     QKeyEvent held(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
     QApplication::sendEvent(focused(), &held);
@@ -241,6 +249,7 @@ TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheScene
     press(Qt::Key_Down, Qt::KeypadModifier); // the keypad's 2 with NumLock off
     EXPECT_EQ(quest.scene().story, QStringLiteral("Холл. Три арки.\r\n"));
     EXPECT_EQ(focused(), slot(0));
+    hearTheAnnouncement();
     events.clear();
     press(Qt::Key_1, Qt::KeypadModifier);
     press(Qt::Key_2);
