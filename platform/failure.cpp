@@ -51,6 +51,10 @@ QString failureReason(int error) {
         return folderReason();
     case ENOTDIR:
         return QStringLiteral("часть пути не является папкой");
+#ifdef ELOOP
+    case ELOOP:
+        return QStringLiteral("символические ссылки ведут по кругу");
+#endif
     case EROFS:
         return QStringLiteral("диск доступен только для чтения");
     case EIO:

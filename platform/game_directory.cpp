@@ -85,8 +85,15 @@ QString GameDirectory::hostPath(const QString& gamePath) const {
 std::unique_ptr<QFile> openForReading(const QString& path) {
     const QFileInfo info(path);
     // A folder, a pipe or a device would fail late, block or have effects: named before opening.
-    if (!info.exists())
+    if (!info.exists()) {
+#ifndef Q_OS_WIN
+        // A link to nowhere, a loop of links or a folder without access: the system names which.
+        struct stat missing {};
+        if (::stat(QFile::encodeName(path).constData(), &missing) != 0 && errno != ENOENT)
+            throw Failure(Failure::Action::Read, path, failureReason(errno));
+#endif
         throw Failure(Failure::Action::Read, path, failureReason(ENOENT));
+    }
     if (info.isDir())
         throw Failure(Failure::Action::Read, path, folderReason());
     if (!info.isFile())

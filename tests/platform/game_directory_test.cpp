@@ -189,6 +189,7 @@ TEST(GameDirectory, FailureReasonsNameTheCommonCasesInRussian) {
     game.writeBytes(QStringLiteral("text\\plain.tf"), "x\r\n");
     QDir().mkpath(game.path(QStringLiteral("text\\folder.tf")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(game.path(QStringLiteral("text\\pipe.tf"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop.tf"), game.path(QStringLiteral("text\\loop.tf"))));
     const auto read = [&](const char* path) { return reasonOf([&] { dir.openLines(QLatin1String(path)); }); };
     const auto write = [&](const char* path) {
         return reasonOf([&] { dir.writeLine(QLatin1String(path), QStringLiteral("0")); });
@@ -200,6 +201,7 @@ TEST(GameDirectory, FailureReasonsNameTheCommonCasesInRussian) {
         {read("text\\nowhere.tf"), QStringLiteral("файл или папка не найдены")},
         {read("text\\folder.tf"), QStringLiteral("это папка, а не файл")},
         {read("text\\pipe.tf"), QStringLiteral("это не обычный файл")}, // would block if opened
+        {read("text\\loop.tf"), QStringLiteral("символические ссылки ведут по кругу")},
         {write("nofolder\\b.gdf"), QStringLiteral("файл или папка не найдены")},
         {write("text\\folder.tf"), QStringLiteral("это папка, а не файл")},
         {write("text\\plain.tf\\b.gdf"), QStringLiteral("часть пути не является папкой")},
