@@ -16,9 +16,14 @@ QString ArrowCursor::cursorFile() const {
 void ArrowCursor::install() {
     const CursorHandle custom = system_.loadFromFile(cursorFile());
     qCDebug(logCursor) << "arrow" << cursorFile() << (custom != 0 ? "loaded" : "not loaded");
+    const CursorHandle replaced = saved_;
     saved_ = system_.copy(system_.current());
-    if (custom != 0)
+    if (custom != 0) {
         system_.setArrow(custom);
+        system_.release(custom);
+    }
+    if (replaced != 0)
+        system_.release(replaced);
 }
 
 void ArrowCursor::restore() {

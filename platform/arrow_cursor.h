@@ -23,6 +23,8 @@ public:
     virtual CursorHandle copy(CursorHandle cursor) = 0;
     // Makes the cursor the arrow of every window of the game; 0 changes nothing.
     virtual void setArrow(CursorHandle cursor) = 0;
+    // The caller will not use the handle again; while it is the arrow, it lives on as that.
+    virtual void release(CursorHandle cursor) { static_cast<void>(cursor); }
 };
 
 class ArrowCursor {
@@ -31,6 +33,8 @@ public:
     ArrowCursor(CursorSystem& system, QString programDir);
 
     // Loads the custom cursor, keeps a fresh copy of the arrow in use, installs the custom one.
+    // The copy it replaces and the custom cursor, once installed, are given back to the system,
+    // so that any number of installs holds no more than one of each.
     void install();
     // Installs the saved copy again, if there is one; the copy stays saved.
     void restore();

@@ -69,7 +69,7 @@ QCursor cursorForFrame(const CursorFrame& frame, qreal devicePixelRatio, Hotspot
 QtCursorSystem::QtCursorSystem(QObject* parent) : QObject(parent) {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         units_ = HotspotUnits::ImagePixels;
-    arrow_ = add(Shape{Qt::ArrowCursor, nullptr, {}});
+    arrow_ = add(Shape{Qt::ArrowCursor, nullptr});
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &QtCursorSystem::advanceArrow);
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -97,10 +97,16 @@ CursorHandle QtCursorSystem::loadFromFile(const QString& hostPath) {
     }
     if (file->size() > kMaxFileSize)
         return 0;
-    std::optional<CursorFile> parsed = parseCursorFile(file->read(kMaxFileSize));
+    QByteArray bytes = file->read(kMaxFileSize);
+    if (std::shared_ptr<Pictures> same = lastPictures_.lock(); same && bytes == lastBytes_)
+        return add(Shape{std::nullopt, std::move(same)});
+    std::optional<CursorFile> parsed = parseCursorFile(bytes);
     if (!parsed)
         return 0;
-    return add(Shape{std::nullopt, std::make_shared<const CursorFile>(std::move(*parsed)), {}});
+    auto pictures = std::make_shared<Pictures>(Pictures{std::move(*parsed), {}});
+    lastBytes_ = std::move(bytes);
+    lastPictures_ = pictures;
+    return add(Shape{std::nullopt, std::move(pictures)});
 }
 
 CursorHandle QtCursorSystem::current() {
@@ -112,12 +118,25 @@ CursorHandle QtCursorSystem::copy(CursorHandle cursor) {
     if (it == shapes_.end())
         return 0;
     // The pictures never change, so the copy may share them.
-    return add(it->second);
+    return add(Shape{it->second.standard, it->second.pictures});
+}
+
+void QtCursorSystem::release(CursorHandle cursor) {
+    const auto it = shapes_.find(cursor);
+    if (it == shapes_.end())
+        return;
+    if (cursor == arrow_)
+        it->second.released = true;
+    else
+        shapes_.erase(it);
 }
 
 void QtCursorSystem::setArrow(CursorHandle cursor) {
     if (shapes_.find(cursor) == shapes_.end())
         return;
+    if (const auto previous = shapes_.find(arrow_);
+        previous != shapes_.end() && previous->second.released && arrow_ != cursor)
+        shapes_.erase(previous);
     arrow_ = cursor;
     step_ = 0;
     applied_ = true;
@@ -131,29 +150,29 @@ void QtCursorSystem::setArrow(CursorHandle cursor) {
 
 void QtCursorSystem::advanceArrow() {
     const Shape& shape = shapes_.at(arrow_);
-    if (!shape.file || shape.file->steps.size() < 2)
+    if (!shape.pictures || shape.pictures->file.steps.size() < 2)
         return;
-    step_ = (step_ + 1) % static_cast<int>(shape.file->steps.size());
+    step_ = (step_ + 1) % static_cast<int>(shape.pictures->file.steps.size());
     applyToAll();
     scheduleStep();
 }
 
 void QtCursorSystem::scheduleStep() {
     const Shape& shape = shapes_.at(arrow_);
-    if (under_ && shape.file && shape.file->animated())
-        timer_.start(std::max(shape.file->steps[step_].durationMs, kMinStepMs));
+    if (under_ && shape.pictures && shape.pictures->file.animated())
+        timer_.start(std::max(shape.pictures->file.steps[step_].durationMs, kMinStepMs));
 }
 
 QCursor QtCursorSystem::cursorFor(QWidget* window) const {
     const Shape& shape = shapes_.at(arrow_);
     if (shape.standard)
         return QCursor(*shape.standard);
-    std::vector<QCursor>& frames = shape.built[window->devicePixelRatio()];
+    std::vector<QCursor>& frames = shape.pictures->built[window->devicePixelRatio()];
     if (frames.empty()) {
-        for (const CursorFrame& frame : shape.file->frames)
+        for (const CursorFrame& frame : shape.pictures->file.frames)
             frames.push_back(cursorForFrame(frame, window->devicePixelRatio(), units_));
     }
-    return frames[shape.file->steps[step_].frame];
+    return frames[shape.pictures->file.steps[step_].frame];
 }
 
 void QtCursorSystem::apply(QWidget* window) const {

@@ -39,6 +39,9 @@ public:
     CursorHandle current() override;
     CursorHandle copy(CursorHandle cursor) override;
     void setArrow(CursorHandle cursor) override;
+    void release(CursorHandle cursor) override;
+    // How many handles are held now (the standard arrow's among them).
+    std::size_t handles() const { return shapes_.size(); }
 
     // The step of the arrow's animation on show now; 0 for a still arrow.
     int arrowStep() const { return step_; }
@@ -51,10 +54,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A cursor file's pictures, shared by every handle loaded from the same bytes and by copies.
+    struct Pictures {
+        CursorFile file;
+        std::map<qreal, std::vector<QCursor>> built; // per device pixel ratio, per frame
+    };
     struct Shape {
-        std::optional<Qt::CursorShape> standard;             // a shape of Qt's, or else
-        std::shared_ptr<const CursorFile> file;              // the pictures of a cursor file
-        mutable std::map<qreal, std::vector<QCursor>> built; // per device pixel ratio, per frame
+        std::optional<Qt::CursorShape> standard; // a shape of Qt's, or else
+        std::shared_ptr<Pictures> pictures;      // the pictures of a cursor file
+        bool released = false;                   // freed once it is no longer the arrow
     };
 
     CursorHandle add(Shape shape);
@@ -64,6 +72,10 @@ private:
     void scheduleStep();
 
     std::map<CursorHandle, Shape> shapes_;
+    // The bytes last loaded and their pictures while a handle holds them: a file read again
+    // unchanged (at every menu load) is not parsed again.
+    QByteArray lastBytes_;
+    std::weak_ptr<Pictures> lastPictures_;
     CursorHandle next_ = 1;
     CursorHandle arrow_ = 0;
     int step_ = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLineEdit>
@@ -306,3 +307,23 @@ TEST(CursorForFrame, PicksTheImageForTheScreenScale) {
 }
 
 } // namespace
+
+TEST_F(QtCursorSystemTest, InstallingAtEveryMenuLoadHoldsNoMoreHandlesThanTheFirstTime) {
+    auto w = window();
+    w->show();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("cursor")));
+    write(QStringLiteral("cursor/cur.cgf"), writeCur(frame(qRgb(255, 0, 0), {3, 5}).sizes));
+    ArrowCursor arrow(system, dir.path());
+    arrow.install();
+    const std::size_t afterFirst = system.handles();
+    for (int visit = 0; visit < 50; ++visit)
+        arrow.install();
+
+    EXPECT_EQ(system.handles(), afterFirst);
+    EXPECT_EQ(shown(w->cursor()), expected(*w, qRgb(255, 0, 0)));
+    // The copy kept last is the custom cursor that was in use; the restore puts it back.
+    arrow.restore();
+    arrow.restore();
+    EXPECT_EQ(shown(w->cursor()), expected(*w, qRgb(255, 0, 0)));
+    EXPECT_LE(system.handles(), afterFirst);
+}
