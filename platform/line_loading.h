@@ -7,12 +7,15 @@
 #include "platform/host.h"
 
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace vortelia {
 
 // Throws Failure when the file cannot be read, and when the memory runs out while it is held
 // (reported as the file's failure, since the file is what asked for the memory); ProgramEnding
-// out of a yield.
+// out of a yield. A perLine that returns bool stops the load by returning false (the screen that
+// asked for the text is being left).
 template <typename PerLine>
 void loadLines(const GameDirectory& files, UiYield& yield, const QString& path, PerLine&& perLine) {
     try {
@@ -20,7 +23,12 @@ void loadLines(const GameDirectory& files, UiYield& yield, const QString& path, 
         lines.setBetweenChunks([&yield] { yield.stayResponsive(); });
         QString line;
         while (lines.next(line)) {
-            perLine(line);
+            if constexpr (std::is_same_v<std::invoke_result_t<PerLine&, const QString&>, bool>) {
+                if (!perLine(std::as_const(line)))
+                    return;
+            } else {
+                perLine(std::as_const(line));
+            }
             yield.yield();
         }
     } catch (const std::bad_alloc&) {

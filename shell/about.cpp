@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace vortelia {
 
 About::About(const Services& services) : services_(services) {
@@ -40,6 +42,8 @@ About::About(const Services& services) : services_(services) {
             .arg(look::deepLight.name(), look::dimLight.name(), look::glowEdge.name()));
 
     back_ = new HotSpot(this, "Label2", QRect(592, 16, 193, 49), QStringLiteral("Назад"));
+    // Clicked while the readme still loads, the rest is not wanted: the load stops at once.
+    connect(back_, &HotSpot::clicked, this, [this] { leaving_ = true; });
     connect(back_, &HotSpot::clicked, this, &About::backClicked);
     announcer_ = new Announcer(this);
     new KeyboardPlay(this, {box_, back_});
@@ -47,11 +51,45 @@ About::About(const Services& services) : services_(services) {
     box_->setFocus();
 }
 
+namespace {
+
+// What the readme box holds at most: far more than anyone reads in it, yet little memory and
+// layout (a million lines would take half a gigabyte and minutes). The rest is read, not shown.
+constexpr qsizetype kMostCharacters = 1024 * 1024;
+constexpr int kMostParagraphs = 50000;
+// A paragraph is laid out whole at every change, in time that grows faster than its length: a
+// longer line goes in as paragraphs of about this length, broken after a space where one is near.
+constexpr qsizetype kLongestParagraph = 2000;
+
+} // namespace
+
 void About::open() {
     box_->clear();
-    loadLines(services_.files, services_.yield, QStringLiteral("text\\read.tf"), [this](const QString& line) {
-        box_->moveCursor(QTextCursor::End);
-        box_->insertPlainText(line + QLatin1Char('\n'));
+    // Appended through a cursor of the document's own: the box's cursor would scroll to each line.
+    QTextCursor end(box_->document());
+    qsizetype characters = 0;
+    int paragraphs = 0;
+    loadLines(services_.files, services_.yield, QStringLiteral("text\\read.tf"), [&](const QString& line) {
+        QStringView rest(line);
+        do {
+            if (leaving_)
+                return false;
+            if (characters >= kMostCharacters || paragraphs >= kMostParagraphs)
+                return true;
+            QStringView piece = rest.first(std::min(rest.size(), kLongestParagraph));
+            if (piece.size() < rest.size()) {
+                const qsizetype space = piece.lastIndexOf(u' ');
+                if (space >= kLongestParagraph / 2)
+                    piece = piece.first(space + 1);
+                services_.yield.stayResponsive();
+            }
+            rest = rest.sliced(piece.size());
+            end.insertText(piece.toString());
+            end.insertBlock();
+            characters += piece.size() + 1;
+            ++paragraphs;
+        } while (!rest.isEmpty());
+        return true;
     });
     box_->moveCursor(QTextCursor::Start);
     box_->verticalScrollBar()->setValue(0);

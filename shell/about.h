@@ -18,7 +18,8 @@ class About : public QWidget {
 public:
     explicit About(const Services& services);
 
-    // The opening: "text\read.tf" into the readme box line by line. Throws Failure.
+    // The opening: "text\read.tf" into the readme box line by line, until the box holds all it
+    // can show or the back hot spot is clicked. Throws Failure.
     void open();
     QTextEdit* readmeBox() const { return box_; }
     HotSpot* backSpot() const { return back_; }
@@ -35,6 +36,7 @@ private:
     const Services& services_;
     QTextEdit* box_;
     HotSpot* back_;
+    bool leaving_ = false;
     look::Backdrop backdrop_{QStringLiteral(":/art/about_background.svg"), QSize(800, 600)};
 };
 

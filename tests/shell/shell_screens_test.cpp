@@ -408,3 +408,43 @@ TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
               QStringLiteral("Конец игры. Чтобы выйти, закрой окно: Alt+F4."));
     EXPECT_EQ(events.shown(announcer).size(), 1) << "the prologue was announced again";
 }
+
+TEST_F(ShellTest, AReadmeLineLongerThanAParagraphGoesInAsParagraphsBrokenAfterSpaces) {
+    QString line;
+    for (int i = 0; line.size() < 9000; ++i)
+        line += QStringLiteral("слово%1 ").arg(i);
+    f.game.writeStory(QStringLiteral("text\\read.tf"), {line, QStringLiteral("Конец.")});
+    toMenu();
+    click(screens.menu()->infoSpot());
+    const QString shown = screens.about()->readmeBox()->toPlainText();
+    const QStringList paragraphs = shown.split(QLatin1Char('\n'));
+    EXPECT_GT(paragraphs.size(), 4);
+    for (const QString& paragraph : paragraphs) {
+        EXPECT_LE(paragraph.size(), 2000);
+        // Broken after a space, never inside a word.
+        if (paragraph != paragraphs.back() && paragraph != QStringLiteral("Конец."))
+            EXPECT_TRUE(paragraph.endsWith(QLatin1Char(' '))) << paragraph.right(20);
+    }
+    EXPECT_EQ(QString(shown).remove(QLatin1Char('\n')), line + QStringLiteral("Конец."));
+}
+
+TEST_F(ShellTest, TheReadmeBoxHoldsWhatAPlayerCanReadAndTheBackHotSpotStopsTheLoad) {
+    // 100 000 empty lines: the box keeps 50 000 of them, and the whole file is read.
+    f.game.writeBytes(QStringLiteral("text\\read.tf"), QByteArray(100000, '\r'));
+    toMenu();
+    click(screens.menu()->infoSpot());
+    EXPECT_EQ(screens.about()->readmeBox()->document()->blockCount(), 50000 + 1);
+    const int wholeFile = f.yield.count;
+    EXPECT_GE(wholeFile, 100000);
+
+    click(screens.about()->backSpot());
+    settle();
+    f.yield.count = 0;
+    f.yield.onYield = [&](int n) {
+        if (n == 10)
+            click(screens.about()->backSpot());
+    };
+    click(screens.menu()->infoSpot());
+    f.yield.onYield = nullptr;
+    EXPECT_LT(f.yield.count, 1000); // stopped soon after the click, not at the file's end
+}
