@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -28,13 +30,18 @@ void QtProgram::end(int status) {
 }
 
 void QtUiYield::yield() {
-    QCoreApplication::processEvents();
+    if (!sinceEvents_.isValid() || sinceEvents_.hasExpired(sliceMs)) {
+        QCoreApplication::processEvents();
+        sinceEvents_.start();
+    }
     if (program_.ending())
         throw ProgramEnding{};
 }
 
 namespace {
 bool lost = false;
+bool sessionEnding = false;
+QMessageBox* waitingBox = nullptr;
 QtMessageHandler beforeNoDisplayExit = nullptr;
 
 void exitOnFatal(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -99,15 +106,38 @@ void NoDisplayExit::release() {
 
 void tellPlayer(QMessageBox::Icon icon, const QString& text) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
-    // A message box would wait on a display that is gone.
-    if (lost)
+    // A message box would wait on a display that is gone, or for a player who has gone.
+    if (lost || sessionEnding)
         return;
     try {
         QMessageBox box(icon, gameTitle(), text, QMessageBox::Ok);
+        // Another game's window shown after it (one still on its splash) must not cover it: kept
+        // above by the window manager, and raised again now and then where there is none.
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        QTimer::singleShot(0, &box, [&box] {
+            box.raise();
+            box.activateWindow();
+        });
+        QTimer above;
+        QObject::connect(&above, &QTimer::timeout, &box, [&box] {
+            box.raise();
+            QGuiApplication::sync(); // the request would wait in the buffer for other traffic
+        });
+        above.start(250);
+        QMessageBox* const outer = std::exchange(waitingBox, &box);
         box.exec();
+        waitingBox = outer;
     } catch (const std::bad_alloc&) {
         // Said on stderr; a box that cannot be built must not end the program in an abort.
     }
+}
+
+bool closeReportsForSessionEnd() {
+    sessionEnding = true;
+    if (!waitingBox)
+        return false;
+    waitingBox->done(QMessageBox::Ok);
+    return true;
 }
 
 void MessageBoxFailureReport::report(const Failure& failure) {

@@ -3,6 +3,7 @@
 
 #include "platform/host.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 
 namespace vortelia {
@@ -18,15 +19,22 @@ private:
     int status_ = 0;
 };
 
-// Handles pending events, then stops the running handler if the program is ending.
+// Handles pending events, then stops the running handler if the program is ending. Handling
+// them costs a repaint of what changed, far more than appending a line: a yield within a few
+// milliseconds of the last one that handled events returns at once, so that a load of many lines
+// costs little more than its lines while pointer, keys and closes still wait no longer than that.
 class QtUiYield : public UiYield {
 public:
     explicit QtUiYield(const Program& program) : program_(program) {}
     void yield() override;
     void stayResponsive() override { yield(); }
 
+    // The longest a load goes on between two turns of the user interface.
+    static constexpr qint64 sliceMs = 10;
+
 private:
     const Program& program_;
+    QElapsedTimer sinceEvents_;
 };
 
 // A message box titled with the game's name, and the same text on stderr.
@@ -45,8 +53,15 @@ public:
 QString gameTitle();
 
 // Tells the player something in a message box under the game's title, and the same on stderr
-// (on stderr alone once the display has gone).
+// (on stderr alone once the display has gone or the session is ending). The box comes above every
+// window of the game, and of a game started before it, and takes the focus.
 void tellPlayer(QMessageBox::Icon icon, const QString& text);
+
+// The session is ending (a termination signal): a box of tellPlayer's that waits is closed as if
+// answered, and later ones are said on stderr alone, since nobody may be there to answer them.
+// Returns whether a box was waiting: the handler that showed it then ends the program with the
+// status its report stands for.
+bool closeReportsForSessionEnd();
 
 // Whether the display has gone (the X server ended): nothing may be shown or set on screen any more.
 bool displayLost();
