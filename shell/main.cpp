@@ -53,9 +53,12 @@ int main(int argc, char* argv[]) {
     // Qt sends no close requests when the session ends: the screen in front closes itself.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&](QSessionManager&) { runHandler(program, report, [&] { screens.endSession(); }); });
-    // A termination signal (kill, a closed terminal, Ctrl+C) ends the session the same way.
-    const TerminationSignals terminationSignals(
-        [&] { runHandler(program, report, [&] { screens.endSession(); }); });
+    // A termination signal (kill, a closed terminal, Ctrl+C) ends the session the same way; while
+    // a report waits, answering it is the end: the program ends as that report says.
+    const TerminationSignals terminationSignals([&] {
+        if (!closeReportsForSessionEnd())
+            runHandler(program, report, [&] { screens.endSession(); });
+    });
     runHandler(program, report, [&] { screens.start(); });
     if (program.ending())
         return program.status();
