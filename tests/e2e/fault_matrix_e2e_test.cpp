@@ -7,9 +7,12 @@
 
 #include <X11/keysym.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +35,13 @@ enum class Walk {
     QuestF8Fails,    // to the quest screen, F8, which fails
     SecondGame,      // to the quest screen, a second game in the same folder, then click slot 1, close
     NoWindow,        // no window at all: the game says why on stderr and ends with status 1
+    AboutSignal,     // to About while its readme loads, then SIGTERM: ended within a second
+    AboutBack,       // to About while its readme loads, «Назад»: the menu within a second, its exit
+    AboutTrips,      // menu <-> About ten times, the memory flat meanwhile; the menu's exit
+    QuestClickFailsThenSignal, // slot 1 fails; SIGTERM while the report waits: ended within a second
+    QuestCloseFailsThenSignal, // the closing's reset fails; SIGTERM while that report waits
+    QuestSignal,               // SIGTERM on the quest screen, whose closing fails: ended within a second
+    SecondGameOnSplash,        // a second game during the first one's splash: its report above the menu
 };
 
 struct Row {
@@ -70,6 +80,11 @@ void remove(GameCopy& game, const char* path) {
     else
         QFile::remove(info.filePath());
 }
+void makeReadOnly(GameCopy& game, const char* path) {
+    QFile::setPermissions(game.path(QLatin1String(path)), QFile::ReadOwner | QFile::ExeOwner |
+                                                              QFile::ReadOther | QFile::ExeOther |
+                                                              QFile::ReadGroup | QFile::ExeGroup);
+}
 void makePipe(GameCopy& game, const char* path) {
     remove(game, path);
     ASSERT_EQ(::mkfifo(QFile::encodeName(game.path(QLatin1String(path))).constData(), 0600), 0) << path;
@@ -95,6 +110,34 @@ QByteArray hugeCursor() {
     put32(40), put32(100000), put32(200000), put16(1), put16(32); // BITMAPINFOHEADER
     b.append(24, '\0');
     return b;
+}
+
+// A cursor file of 60 entries of 256 x 256 pixels that share one small PNG: little on disk, its
+// pictures take 16 MB.
+QByteArray largeCursor() {
+    QImage image(256, 256, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x <= y / 2; ++x)
+            image.setPixel(x, y, qRgb(200, 40, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    constexpr int entries = 60;
+    QByteArray b;
+    const auto put16 = [&](int v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    const auto put32 = [&](quint32 v) { put16(v & 0xffff), put16(v >> 16); };
+    put16(0), put16(2), put16(entries); // reserved, cursor, images
+    for (int i = 0; i < entries; ++i) {
+        b.append(4, '\0'); // 256 x 256, no palette
+        put16(0), put16(0), put32(png.size()), put32(6 + 16 * entries);
+    }
+    return b + png;
+}
+// The readme at the load limit.
+QByteArray limitReadme(char fill) {
+    return QByteArray(16 * 1024 * 1024, fill);
 }
 
 const Row rows[] = {
@@ -271,6 +314,74 @@ const Row rows[] = {
      .named = "",
      .flags = reset,
      .says = "vortelia_sound.so: not the game's sound module"},
+    {.name = "readme_one_16MiB_line_SIGTERM",
+     .breakIt = [](GameCopy& g) { writeFile(g, "text/read.tf", limitReadme('\xe0')); },
+     .walk = Walk::AboutSignal,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
+    {.name = "readme_16MiB_of_CRs_SIGTERM",
+     .breakIt = [](GameCopy& g) { writeFile(g, "text/read.tf", limitReadme('\r')); },
+     .walk = Walk::AboutSignal,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
+    {.name = "readme_one_16MiB_line_back",
+     .breakIt = [](GameCopy& g) { writeFile(g, "text/read.tf", limitReadme('\xe0')); },
+     .walk = Walk::AboutBack,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
+    {.name = "readme_16MiB_of_CRs_back",
+     .breakIt = [](GameCopy& g) { writeFile(g, "text/read.tf", limitReadme('\r')); },
+     .walk = Walk::AboutBack,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
+    {.name = "cursor_of_16MB_pictures_about_trips",
+     .breakIt = [](GameCopy& g) { writeFile(g, "cursor/cur.cgf", largeCursor()); },
+     .walk = Walk::AboutTrips,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
+    {.name = "flag_missing_SIGTERM_on_the_report",
+     .breakIt = [](GameCopy& g) { remove(g, "engdat/c.gdf"); },
+     .walk = Walk::QuestClickFailsThenSignal,
+     .failureReported = true,
+     .named = "engdat/c.gdf",
+     .flags = {{"b.gdf", "0\r\n"}, {"c.gdf", "<missing>"}, {"bc.gdf", "0\r\n"}}},
+    {.name = "flag_symlink_loop",
+     .breakIt =
+         [](GameCopy& g) {
+             remove(g, "engdat/c.gdf");
+             ASSERT_TRUE(QFile::link(QStringLiteral("c.gdf"), g.path("engdat/c.gdf")));
+         },
+     .walk = Walk::QuestClickFails,
+     .failureReported = true,
+     .named = "engdat/c.gdf",
+     .flags = {{"b.gdf", "0\r\n"}, {"c.gdf", "<missing>"}, {"bc.gdf", "0\r\n"}},
+     .alsoCheck = [](const GameCopy& g) { EXPECT_TRUE(QFileInfo(g.path("engdat/c.gdf")).isSymLink()); },
+     .says = "символические ссылки ведут по кругу"},
+    {.name = "engdat_read_only_SIGTERM_on_the_closing_report",
+     .breakIt = [](GameCopy& g) { makeReadOnly(g, "engdat"); },
+     .walk = Walk::QuestCloseFailsThenSignal,
+     .failureReported = true,
+     .named = "engdat/b.gdf",
+     .flags = shipped,
+     .asPlayer = true},
+    {.name = "engdat_read_only_SIGTERM",
+     .breakIt = [](GameCopy& g) { makeReadOnly(g, "engdat"); },
+     .walk = Walk::QuestSignal,
+     .failureReported = true,
+     .named = "engdat/b.gdf",
+     .flags = shipped,
+     .asPlayer = true},
+    {.name = "second_game_on_the_first_ones_splash",
+     .breakIt = [](GameCopy&) {},
+     .walk = Walk::SecondGameOnSplash,
+     .failureReported = false,
+     .named = "",
+     .flags = shipped},
     {.name = "no_display",
      .breakIt = [](GameCopy&) {},
      .walk = Walk::NoWindow,
@@ -367,13 +478,37 @@ struct FaultMatrix : ::testing::TestWithParam<Row> {
     bool finish(std::chrono::seconds limit = 30s) {
         QElapsedTimer clock;
         clock.start();
-        while (!process.waitForFinished(200)) {
+        while (process.state() != QProcess::NotRunning && !process.waitForFinished(200)) {
             if (clock.elapsed() > std::chrono::milliseconds(limit).count())
                 return false;
             if (const auto b = box())
                 x.requestClose(*b);
         }
         return true;
+    }
+    // SIGTERM, then the time until the game has ended (a minute at most).
+    qint64 msToEndAfterSignal() {
+        QElapsedTimer clock;
+        clock.start();
+        process.terminate();
+        process.waitForFinished(60000);
+        std::fprintf(stderr, "ended %lld ms after SIGTERM\n", static_cast<long long>(clock.elapsed()));
+        return clock.elapsed();
+    }
+    // The game's resident memory now, in kB.
+    qint64 residentKb() const {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').front().toLongLong();
+        return -1;
+    }
+    // From the menu to About (whose readme then loads), by the menu's info hot spot.
+    std::optional<unsigned long> toAbout(unsigned long menu) {
+        x.click(menu, {536 + 120, 296 + 24});
+        return waitForNewWindow(x, lastScreenSize, std::nullopt, 15s);
     }
     std::vector<unsigned long> screens;
 
@@ -400,6 +535,87 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
     } else if (row.walk == Walk::MenuExit) {
         const auto menu = toMenu();
         ASSERT_TRUE(menu) << "no menu";
+        x.click(*menu, {536 + 120, 384 + 20});
+    } else if (row.walk == Walk::AboutSignal || row.walk == Walk::AboutBack) {
+        const auto menu = toMenu();
+        ASSERT_TRUE(menu) << "no menu";
+        const auto about = toAbout(*menu);
+        ASSERT_TRUE(about) << "no About screen";
+        // Well into the readme's load (which takes far longer than this).
+        EXPECT_TRUE(x.staysFor(*about, 1s));
+        if (row.walk == Walk::AboutSignal) {
+            EXPECT_LE(msToEndAfterSignal(), 1000);
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            x.click(*about, {592 + 96, 16 + 24});
+            const auto back = waitForNewWindow(x, menuSize, menu, 10s);
+            ASSERT_TRUE(back) << "no menu after «Назад»";
+            EXPECT_LE(clock.elapsed(), 1000);
+            std::fprintf(stderr, "the menu %lld ms after «Назад»\n", static_cast<long long>(clock.elapsed()));
+            x.click(*back, {536 + 120, 384 + 20});
+        }
+    } else if (row.walk == Walk::AboutTrips) {
+        auto menu = toMenu();
+        ASSERT_TRUE(menu) << "no menu";
+        qint64 afterFirst = 0;
+        constexpr int trips = 10;
+        for (int trip = 0; trip <= trips; ++trip) {
+            const auto about = toAbout(*menu);
+            ASSERT_TRUE(about) << "no About screen on trip " << trip;
+            const auto back = [&] {
+                for (int attempt = 0; attempt < 10; ++attempt) {
+                    x.click(*about, {592 + 96, 16 + 24});
+                    if (const auto next = waitForNewWindow(x, menuSize, menu, 2s))
+                        return next;
+                }
+                return std::optional<unsigned long>();
+            }();
+            ASSERT_TRUE(back) << "no menu on trip " << trip;
+            menu = back;
+            if (trip == 0)
+                afterFirst = residentKb();
+        }
+        const qint64 grown = residentKb() - afterFirst;
+        // Each trip took 16 MB more while every menu read the cursor anew and kept the old one.
+        EXPECT_LT(grown, 8 * 1024) << "kB more after " << trips << " trips";
+        std::fprintf(stderr, "resident memory grew by %lld kB over %d trips\n", static_cast<long long>(grown),
+                     trips);
+        x.click(*menu, {536 + 120, 384 + 20});
+    } else if (row.walk == Walk::SecondGameOnSplash) {
+        const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
+        ASSERT_TRUE(splash) << "no splash";
+        screens.push_back(*splash);
+        QProcess second;
+        second.setProcessEnvironment(process.processEnvironment());
+        second.setWorkingDirectory(game.root());
+        second.start(game.path(QStringLiteral("game")), {});
+        ASSERT_TRUE(second.waitForStarted(10000));
+        const auto menu = waitForNewWindow(x, menuSize, splash, 15s);
+        ASSERT_TRUE(menu) << "no menu";
+        screens.push_back(*menu);
+        std::optional<unsigned long> told;
+        QElapsedTimer clock;
+        clock.start();
+        while (!(told = box()) && clock.elapsed() < 20000)
+            QThread::msleep(20); // polling the other process's windows, bounded
+        ASSERT_TRUE(told) << "the second game showed nothing";
+        // However the two came up, the report ends above the menu (kept there on a desktop
+        // without a window manager too).
+        bool above = false;
+        for (clock.start(); !above && clock.elapsed() < 2000; QThread::msleep(50))
+            above = [&] {
+                const auto stack = x.windows(gameTitle); // bottom to top
+                const auto at = [&](unsigned long w) {
+                    return std::find_if(stack.begin(), stack.end(),
+                                        [&](const auto& e) { return e.first == w; });
+                };
+                return at(*told) != stack.end() && at(*menu) != stack.end() && at(*told) > at(*menu);
+            }();
+        EXPECT_TRUE(above) << "the report lies under the first game's menu: " << windowsOnScreen(x);
+        x.requestClose(*told);
+        ASSERT_TRUE(second.waitForFinished(10000)) << "the second game did not end";
+        EXPECT_EQ(second.exitCode(), 1);
         x.click(*menu, {536 + 120, 384 + 20});
     } else {
         const auto quest = toQuest();
@@ -461,6 +677,17 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
             break;
         case Walk::QuestClickFails:
             untilReported([&] { x.click(*quest, {472 + 148, 504 + 8}); });
+            break;
+        case Walk::QuestClickFailsThenSignal:
+            untilReported([&] { x.click(*quest, {472 + 148, 504 + 8}); });
+            EXPECT_LE(msToEndAfterSignal(), 1000);
+            break;
+        case Walk::QuestCloseFailsThenSignal:
+            untilReported([&] { x.requestClose(*quest); });
+            EXPECT_LE(msToEndAfterSignal(), 1000);
+            break;
+        case Walk::QuestSignal:
+            EXPECT_LE(msToEndAfterSignal(), 1000);
             break;
         case Walk::QuestF8Fails:
             untilReported([&] { x.key(*quest, XK_F8); });
