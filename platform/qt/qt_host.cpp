@@ -127,6 +127,8 @@ void tellPlayer(QMessageBox::Icon icon, const QString& text) {
         QMessageBox* const outer = std::exchange(waitingBox, &box);
         box.exec();
         waitingBox = outer;
+        if (waitingBox && sessionEnding)
+            waitingBox->done(QMessageBox::Ok); // the session ended while the inner box waited
     } catch (const std::bad_alloc&) {
         // Said on stderr; a box that cannot be built must not end the program in an abort.
     }
@@ -136,8 +138,10 @@ bool closeReportsForSessionEnd() {
     sessionEnding = true;
     if (!waitingBox)
         return false;
+    // A failure report ends the program once answered; after a warning the game would play on.
+    const bool failure = waitingBox->icon() == QMessageBox::Critical;
     waitingBox->done(QMessageBox::Ok);
-    return true;
+    return failure;
 }
 
 void MessageBoxFailureReport::report(const Failure& failure) {

@@ -59,8 +59,9 @@ void tellPlayer(QMessageBox::Icon icon, const QString& text);
 
 // The session is ending (a termination signal): a box of tellPlayer's that waits is closed as if
 // answered, and later ones are said on stderr alone, since nobody may be there to answer them.
-// Returns whether a box was waiting: the handler that showed it then ends the program with the
-// status its report stands for.
+// Returns whether the box closed was a failure report (QMessageBox::Critical): the handler that
+// showed it then ends the program with the status the report stands for, and the session's end
+// has nothing left to do. After a warning the caller ends the session as usual.
 bool closeReportsForSessionEnd();
 
 // Whether the display has gone (the X server ended): nothing may be shown or set on screen any more.

@@ -41,6 +41,7 @@ enum class Walk {
     QuestClickFailsThenSignal, // slot 1 fails; SIGTERM while the report waits: ended within a second
     QuestCloseFailsThenSignal, // the closing's reset fails; SIGTERM while that report waits
     QuestSignal,               // SIGTERM on the quest screen, whose closing fails: ended within a second
+    QuestWarningSignal,        // SIGTERM while a sound warning waits: the quest's closing, at once
     SecondGameOnSplash,        // a second game during the first one's splash: its report above the menu
 };
 
@@ -376,6 +377,13 @@ const Row rows[] = {
      .named = "engdat/b.gdf",
      .flags = shipped,
      .asPlayer = true},
+    {.name = "sound_missing_SIGTERM_on_the_warning",
+     .breakIt = [](GameCopy& g) { remove(g, "sound/trackgp.mp3"); },
+     .walk = Walk::QuestWarningSignal,
+     .failureReported = false,
+     .named = "",
+     .flags = reset,
+     .warnsOf = "trackgp.mp3"},
     {.name = "second_game_on_the_first_ones_splash",
      .breakIt = [](GameCopy&) {},
      .walk = Walk::SecondGameOnSplash,
@@ -629,7 +637,10 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
             while (!(warning = box()) && clock.elapsed() < 10000)
                 QThread::msleep(20); // polling the other process's windows, bounded
             ASSERT_TRUE(warning) << "no sound warning";
-            x.requestClose(*warning);
+            if (row.walk == Walk::QuestWarningSignal)
+                EXPECT_LE(msToEndAfterSignal(), 1000);
+            else
+                x.requestClose(*warning);
         }
         // A click or key while the opening passage loads is ignored, and the window may take the
         // focus a moment after it shows: repeated, bounded, until the report appears.
@@ -688,6 +699,8 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
             break;
         case Walk::QuestSignal:
             EXPECT_LE(msToEndAfterSignal(), 1000);
+            break;
+        case Walk::QuestWarningSignal:
             break;
         case Walk::QuestF8Fails:
             untilReported([&] { x.key(*quest, XK_F8); });
