@@ -14,10 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -131,7 +133,31 @@ void Cases(benchmark::internal::Benchmark* b) {
                 b->Args({screen, shape, megabytes});
 }
 
+// What a load pays per line for its turn to the user interface, with the About screen shown and
+// its readme changing at every line or not: the yield as the game makes it (events handed on at most
+// every few milliseconds), and handing them on at every line.
+void YieldPerLine(benchmark::State& state) {
+    const bool everyLine = state.range(0) != 0;
+    const bool append = state.range(1) != 0;
+    QTemporaryDir dir;
+    SilentHost host(dir.path());
+    About about(host.services);
+    about.show();
+    QTextCursor end(about.readmeBox()->document());
+    for (auto _ : state) {
+        if (append)
+            end.insertText(QStringLiteral("Строка readme.\n"));
+        if (everyLine)
+            QCoreApplication::processEvents();
+        else
+            host.yield.yield();
+    }
+}
+
 } // namespace
+
+// Arguments: events handed on at every line (1) or as the game does (0); a line appended (1) or not.
+BENCHMARK(YieldPerLine)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // Arguments: screen (0 readme, 1 prologue, 2 passage), shape (0 one line, 1 lines of 60
 // characters, 2 CRs alone), size in MiB.
