@@ -59,7 +59,7 @@ constexpr qsizetype kMostCharacters = 1024 * 1024;
 constexpr int kMostParagraphs = 50000;
 // A paragraph is laid out whole at every change, in time that grows faster than its length: a
 // longer line goes in as paragraphs of about this length, broken after a space where one is near.
-constexpr qsizetype kLongestParagraph = 2000;
+constexpr qsizetype kLongestParagraph = 4000;
 
 } // namespace
 

@@ -411,7 +411,7 @@ TEST_F(ShellTest, AScreenReaderHearsWhichScreenHasComeAndThePrologueOnce) {
 
 TEST_F(ShellTest, AReadmeLineLongerThanAParagraphGoesInAsParagraphsBrokenAfterSpaces) {
     QString line;
-    for (int i = 0; line.size() < 9000; ++i)
+    for (int i = 0; line.size() < 20000; ++i)
         line += QStringLiteral("слово%1 ").arg(i);
     f.game.writeStory(QStringLiteral("text\\read.tf"), {line, QStringLiteral("Конец.")});
     toMenu();
@@ -420,7 +420,7 @@ TEST_F(ShellTest, AReadmeLineLongerThanAParagraphGoesInAsParagraphsBrokenAfterSp
     const QStringList paragraphs = shown.split(QLatin1Char('\n'));
     EXPECT_GT(paragraphs.size(), 4);
     for (const QString& paragraph : paragraphs) {
-        EXPECT_LE(paragraph.size(), 2000);
+        EXPECT_LE(paragraph.size(), 4000);
         // Broken after a space, never inside a word.
         if (paragraph != paragraphs.back() && paragraph != QStringLiteral("Конец."))
             EXPECT_TRUE(paragraph.endsWith(QLatin1Char(' '))) << paragraph.right(20);
