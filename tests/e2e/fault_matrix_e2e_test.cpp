@@ -40,7 +40,7 @@ enum class Walk {
     AboutTrips,      // menu <-> About ten times, the memory flat meanwhile; the menu's exit
     QuestClickFailsThenSignal, // slot 1 fails; SIGTERM while the report waits: ended within a second
     QuestCloseFailsThenSignal, // the closing's reset fails; SIGTERM while that report waits
-    QuestSignal,               // SIGTERM on the quest screen, whose closing fails: ended within a second
+    QuestSignal,               // SIGTERM on the quest screen: ended within a second
     QuestWarningSignal,        // SIGTERM while a sound warning waits: the quest's closing, at once
     SecondGameOnSplash,        // a second game during the first one's splash: its report above the menu
 };
@@ -377,6 +377,18 @@ const Row rows[] = {
      .named = "engdat/b.gdf",
      .flags = shipped,
      .asPlayer = true},
+    {.name = "story_16MiB_of_CRs_SIGTERM",
+     .breakIt = [](GameCopy& g) { writeFile(g, "text/gt1.tf", QByteArray(16 * 1024 * 1024, '\r')); },
+     .walk = Walk::QuestSignal,
+     .failureReported = false,
+     .named = "",
+     .flags = reset},
+    {.name = "flag_16MiB_of_CRs",
+     .breakIt = [](GameCopy& g) { writeFile(g, "engdat/c.gdf", QByteArray(16 * 1024 * 1024, '\r')); },
+     .walk = Walk::QuestClickClose,
+     .failureReported = false,
+     .named = "",
+     .flags = reset},
     {.name = "sound_missing_SIGTERM_on_the_warning",
      .breakIt = [](GameCopy& g) { remove(g, "sound/trackgp.mp3"); },
      .walk = Walk::QuestWarningSignal,
