@@ -42,14 +42,13 @@ protected:
         game.start(copy.path(QStringLiteral("game")), {});
         ASSERT_TRUE(game.waitForStarted(10000));
         client.emplace(desktop, QStringLiteral("io.github.vortelia.Vortelia"));
-        // Into the quest with the keyboard, as a screen reader's player goes.
-        const QString menu = answered(QStringLiteral("find Запуск"), 40s);
-        ASSERT_FALSE(menu.startsWith(QLatin1String("error"))) << "no menu: " << menu.toStdString();
-        desktop.press(QStringLiteral("Return"));
-        const QString prologue = answered(QStringLiteral("find Начать игру"));
-        ASSERT_FALSE(prologue.startsWith(QLatin1String("error")))
-            << "no prologue: " << prologue.toStdString();
-        desktop.press(QStringLiteral("Return"));
+        // Into the quest by the buttons' Press, as a screen reader presses them.
+        for (const char* button : {"Запуск", "Начать игру"}) {
+            const QString found = answered(QStringLiteral("find ") + QString::fromUtf8(button), 40s);
+            ASSERT_FALSE(found.startsWith(QLatin1String("error"))) << found.toStdString();
+            client->ask(QStringLiteral("announcement"));
+            ASSERT_EQ(client->ask(QStringLiteral("press")), QStringLiteral("pressed"));
+        }
         ASSERT_TRUE(until([&] { return story().startsWith(firstLineOf(1).left(20)); }))
             << "no quest: " << story().toStdString() << " for " << firstLineOf(1).toStdString();
         client->ask(QStringLiteral("announcement")); // heard, as a screen reader hears a scene
