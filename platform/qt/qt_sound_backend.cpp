@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,9 @@ static_assert(kTailUs >= QtSoundBackend::bufferUs);
 constexpr qint64 kBytesHint = 16 * 1024;
 // Longer than any fade takes to be handed out and heard: a player that stops being asked for data
 // midway goes all the same.
-constexpr int kFadeLatestMs = 1000;
+constexpr int kFadeLatestMs = (QtSoundBackend::closeFadeUs + QtSoundBackend::bufferUs) / 1000 + 500;
+// How long the program's end waits at most for the players' last fades to be heard.
+constexpr int kEndLatestMs = (QtSoundBackend::endFadeUs + QtSoundBackend::bufferUs) / 1000 + 500;
 // Slack on top of the buffer before a faded player goes.
 constexpr int kFadeMarginMs = 40;
 
@@ -94,8 +98,7 @@ public:
     Player(std::unique_ptr<Mp3Decoder> decoder, const QAudioDevice& device, QtSoundBackend& backend,
            const QString& hostPath, quint64 id)
         : decoder_(std::move(decoder)), device_(device), backend_(backend), hostPath_(hostPath), id_(id),
-          frameBytes_(decoder_->bytesPerFrame()),
-          fadeFrames_(std::max<qint64>(decoder_->sampleRate() * fadeUs / 1'000'000, 1)) {
+          frameBytes_(decoder_->bytesPerFrame()) {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~Player() override {
@@ -130,14 +133,29 @@ public:
     }
 
     // From here on the music fades out; once the fade's end has been heard the player goes.
-    void fadeOut() {
-        if (finishing_ || fading_)
+    void fadeOut() { fadeOutOver(closeFadeUs); }
+    // The program is ending: the fade, begun or not, ends within endFadeUs.
+    void fadeOutForTheEnd() { fadeOutOver(endFadeUs); }
+
+    void fadeOutOver(qint64 us) {
+        if (finishing_)
             return;
+        const qint64 frames = std::max<qint64>(decoder_->sampleRate() * us / 1'000'000, 1);
+        if (fading_) {
+            // Shortened from where it has got to, so the level goes on falling without a step.
+            if (!fadedOut_ && fadeFrames_ - faded_ > frames) {
+                fadeFrom_ = gainAt(faded_);
+                fadeFrames_ = frames;
+                faded_ = 0;
+            }
+            return;
+        }
         // Nothing more to be heard: the sink has stopped, or all it still holds is the silent tail.
         if (!sink_ || sink_->state() == QAudio::StoppedState || atEnd()) {
             finish();
             return;
         }
+        fadeFrames_ = frames;
         fading_ = true;
         QTimer::singleShot(kFadeLatestMs, this, [this] { finish(); });
     }
@@ -166,6 +184,13 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    // The fade's gain after `frame` of its frames: a quarter of a cosine, which holds the level at
+    // first and then lets it go, reaching nothing at the fade's end with no corner in the level
+    // the ear would hear as a step.
+    double gainAt(qint64 frame) const {
+        const double done = std::min(static_cast<double>(frame) / static_cast<double>(fadeFrames_), 1.0);
+        return fadeFrom_ * std::cos(done * std::numbers::pi / 2);
+    }
     qint64 bytesFor(qint64 us) const { return decoder_->sampleRate() * us / 1'000'000 * frameBytes_; }
     // How long until the last note has been heard: the music's length and its silent tail since the
     // sink started. The sink's own clock counts what the sound server took, which runs ahead.
@@ -195,13 +220,16 @@ private:
         std::memset(data + n, 0, static_cast<size_t>(max - n));
         auto* samples = reinterpret_cast<qint16*>(data);
         const int channels = decoder_->channels();
-        for (qint64 frame = 0; frame < max / frameBytes_ && faded_ < fadeFrames_; ++frame, ++faded_) {
-            const double gain = 1.0 - static_cast<double>(faded_ + 1) / static_cast<double>(fadeFrames_);
+        qint64 frame = 0;
+        for (; frame < max / frameBytes_ && faded_ < fadeFrames_; ++frame, ++faded_) {
+            const double gain = gainAt(faded_ + 1);
             for (int c = 0; c < channels; ++c) {
                 qint16& sample = samples[frame * channels + c];
                 sample = static_cast<qint16>(std::lround(sample * gain));
             }
         }
+        // The music past the fade's end in this piece is silenced too.
+        std::memset(data + frame * frameBytes_, 0, static_cast<size_t>(max - frame * frameBytes_));
         if (faded_ >= fadeFrames_ && !fadedOut_) {
             // Handed out now, heard within one buffer: the player goes after that.
             fadedOut_ = true;
@@ -243,7 +271,8 @@ private:
     const QString hostPath_;
     const quint64 id_;
     const qint64 frameBytes_;
-    const qint64 fadeFrames_;
+    qint64 fadeFrames_ = 1;
+    double fadeFrom_ = 1.0;
     QAudioSink* sink_ = nullptr; // a child
     QElapsedTimer started_;
     std::atomic<qint64> silenceLeft_ = 0;
@@ -277,9 +306,15 @@ QtSoundBackend::~QtSoundBackend() {
     // program goes on ending. Nothing is told of the players any more.
     blockSignals(true);
     for (const auto& [path, open] : players_)
-        post(open.player, &Player::fadeOut);
+        post(open.player, &Player::fadeOutForTheEnd);
     players_.clear();
-    const QDeadlineTimer deadline(kFadeLatestMs + kFadeMarginMs);
+    // The players already fading from a close end their fades as quickly.
+    {
+        QMutexLocker lock(&liveLock_);
+        for (Player* p : live_)
+            post(p, &Player::fadeOutForTheEnd);
+    }
+    const QDeadlineTimer deadline(kEndLatestMs + kFadeMarginMs);
     QMutexLocker lock(&liveLock_);
     while (!live_.empty() && liveChanged_.wait(&liveLock_, deadline)) {
     }

@@ -2,10 +2,11 @@
 // Sound playback: one player per open sound, an MP3 decoder streaming into a Qt Multimedia audio
 // sink (no media framework, which would cost its start-up time and memory). The players decode and
 // feed their sinks on a thread of their own, so that a busy user interface never starves them and
-// the sinks can be fed a short way ahead: a closed sound fades out within a few milliseconds once
-// what is queued has been heard. Built as a module of its own, which the sound service loads once
-// the first window has been painted: Qt Multimedia, the sound server's client and the decoder would
-// otherwise be loaded before the program's first line runs, and the player would wait for them.
+// the sinks can be fed a short way ahead: a closed sound fades out under the next screen's music
+// once what is queued has been heard, with no hole between the two. Built as a module of its own, which the
+// sound service loads once the first window has been painted: Qt Multimedia, the sound server's client and
+// the decoder would otherwise be loaded before the program's first line runs, and the player would wait for
+// them.
 
 #include "platform/qt/sound_module.h"
 
@@ -28,7 +29,8 @@ public:
     ~QtSoundBackend() override;
 
     QString start(const QString& hostPath) override;
-    // Fades the sound out and lets its player go; returns at once.
+    // Fades the sound out over closeFadeUs and lets its player go; returns at once. Played again,
+    // the sound starts anew while its old player fades.
     void stop(const QString& hostPath) override;
     // Whether a sound device exists; without one every sound plays silently.
     bool hasOutput() const { return hasOutput_; }
@@ -38,8 +40,12 @@ public:
     // How far ahead a sink is fed, the sound server's own share included: a closed sound's fade
     // begins to be heard at most this long after the close.
     static constexpr qint64 bufferUs = 200'000;
-    // The fade that ends a closed sound.
-    static constexpr qint64 fadeUs = 20'000;
+    // The fade that ends a closed sound: long enough that the next screen's music is up before the
+    // closed one has gone, short enough that the two are not heard together as one.
+    static constexpr qint64 closeFadeUs = 700'000;
+    // The fade of what still plays when the backend goes (the program ending): short, so that the
+    // end waits little, and no click.
+    static constexpr qint64 endFadeUs = 50'000;
 
 signals:
     // A player failed after it started. Emitted from the event loop, never from inside the

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -248,9 +249,37 @@ TEST(QtSoundBackend, TheDevicePlaysShortAndLongSoundsWhole) {
     }
 }
 
-// A close fades the sound out within a few milliseconds as soon as what the sink holds has been
-// heard: no step larger than the tone's own, where a cut at full level would step by up to 0.7.
-TEST(QtSoundBackend, AClosedSoundFadesOutPromptlyWithoutAClick) {
+namespace {
+
+// The loudest sample of the channel in each window of `ms` from `from` to `to`, in full scale: the
+// level of a steady tone, window by window.
+std::vector<double> envelope(const Samples& s, int channel, qint64 from, qint64 to, qint64 ms) {
+    std::vector<double> levels;
+    const qint64 window = kRate * ms / 1000;
+    for (qint64 f = std::max<qint64>(from, 0); f + window <= std::min(to, frames(s)); f += window) {
+        int loudest = 0;
+        for (qint64 i = f; i < f + window; ++i)
+            loudest = std::max(loudest, std::abs(at(s, i, channel)));
+        levels.push_back(loudest / 32768.0);
+    }
+    return levels;
+}
+
+// The frame after `from` from which a quarter of a second of silence follows on the channel, once
+// recorded; the last frame heard before it.
+qint64 lastHeardBeforeSilence(const Samples& s, int channel, qint64 from) {
+    qint64 end = frames(s) - 1;
+    while (end > from && std::abs(at(s, end, channel)) <= kHeard)
+        --end;
+    return end;
+}
+
+} // namespace
+
+// A close fades the sound out under what plays next: the level falls smoothly for a few hundred
+// milliseconds, with no step from one 20-ms window to the next and no click, where a cut would
+// step by up to 0.7 and a fade of a few milliseconds would drop the whole level in one window.
+TEST(QtSoundBackend, AClosedSoundFadesOutSmoothlyWithoutAClick) {
     if (!sound->server->ready())
         GTEST_SKIP() << "no private PulseAudio server: " << sound->server->why();
     TempGame game;
@@ -276,24 +305,75 @@ TEST(QtSoundBackend, AClosedSoundFadesOutPromptlyWithoutAClick) {
         qint64 end = -1;
         ASSERT_TRUE(recording.waitFor(
             [&](const Samples& s) {
-                end = frames(s) - 1;
-                while (end > closedAt && std::abs(at(s, end, 0)) <= kHeard)
-                    --end;
-                return recordedPast(end, 250)(s);
+                return recordedPast(end = lastHeardBeforeSilence(s, 0, closedAt), 250)(s);
             },
             10000))
             << "the tone did not stop";
         const Samples& s = recording.samples();
-        EXPECT_LT(largestStep(s, 0, end - kRate / 10, end + kRate / 100), 0.04) << "the close clicks";
-        // From the tone's last sample near full level to the last one heard.
-        qint64 full = end;
-        while (full > closedAt && std::abs(at(s, full, 0)) < 0.6 * 32768)
-            --full;
-        const qint64 fadeMs = (end - full) * 1000 / kRate;
-        EXPECT_LE(fadeMs, 30) << "the fade is too long";
-        EXPECT_LE((full - closedAt) * 1000 / kRate, QtSoundBackend::bufferUs / 1000 + 100)
+        EXPECT_LT(largestStep(s, 0, closedAt, end + kRate / 100), 0.04) << "the close clicks";
+
+        // The fade: from the first 20-ms window below 0.9 of the tone's level to the last sample heard.
+        const std::vector<double> levels = envelope(s, 0, closedAt, end + 1, 20);
+        const auto fading =
+            std::find_if(levels.begin(), levels.end(), [](double l) { return l < 0.9 * 0.7; });
+        ASSERT_NE(fading, levels.end()) << "the tone never faded";
+        const qint64 fadeFrom = closedAt + (fading - levels.begin()) * kRate / 50;
+        const qint64 fadeMs = (end - fadeFrom) * 1000 / kRate;
+        EXPECT_GE(fadeMs, 300) << "the fade is too short to bridge a screen change";
+        EXPECT_LE(fadeMs, 1000) << "the fade is too long";
+        EXPECT_LE((fadeFrom - closedAt) * 1000 / kRate, QtSoundBackend::bufferUs / 1000 + 300)
             << "the fade began too late after the close";
+        for (auto l = fading; l != levels.end() && l + 1 != levels.end(); ++l) {
+            const auto window = l - levels.begin();
+            EXPECT_LE(*(l + 1), *l + 0.01) << "the level rises again in the fade, window " << window;
+            EXPECT_GE(*(l + 1), *l - 0.08) << "the level steps down in the fade, window " << window;
+        }
     }
+}
+
+// The same sound played again while it plays, closed and played again: the old players fade under
+// the new ones. The program ending then ends the fades quickly: the sound stops within a short
+// fade of what the sink still holds, with no click.
+TEST(QtSoundBackend, APlayDuringAFadeAndTheEndOfTheProgramNeitherClickNorWait) {
+    if (!sound->server->ready())
+        GTEST_SKIP() << "no private PulseAudio server: " << sound->server->why();
+    TempGame game;
+    const QString tone = game.path(QStringLiteral("sound\\tone.mp3"));
+    // Two of them together stay below full scale: their steps, at most 0.8 * 2 pi * 220 / 44100 = 0.025.
+    // The tone's own start rises over 10 ms, as the music's does: what clicks here is the backend.
+    makeSound(tone, QStringLiteral("0.4*min(t/0.01\\,1)*sin(2*PI*220*t)|0"), 3);
+    MonitorRecording recording(20);
+    ASSERT_EQ(recording.failure(), "");
+    qint64 endedAt = -1;
+    {
+        QtSoundBackend backend;
+        ASSERT_EQ(backend.start(tone), QString());
+        ASSERT_TRUE(recording.waitFor(
+            [&](const Samples& s) { return recordedPast(firstHeard(s, 0), 330)(s); }, 10000))
+            << "the tone was never heard";
+        const qint64 againAt = recording.frames();
+        ASSERT_EQ(backend.start(tone), QString());
+        EXPECT_TRUE(backend.playing(tone));
+        ASSERT_TRUE(recording.waitFor(
+            [&](const Samples& s) { return frames(s) > againAt + kRate * 400 / 1000; }, 10000));
+        backend.stop(tone);
+        EXPECT_FALSE(backend.playing(tone));
+        ASSERT_EQ(backend.start(tone), QString());
+        ASSERT_TRUE(recording.waitFor(
+            [&](const Samples& s) { return frames(s) > againAt + kRate * 900 / 1000; }, 10000));
+        endedAt = recording.frames();
+    }
+    qint64 end = -1;
+    ASSERT_TRUE(recording.waitFor(
+        [&](const Samples& s) { return recordedPast(end = lastHeardBeforeSilence(s, 0, endedAt), 250)(s); },
+        10000))
+        << "the sound did not stop after the end";
+    const Samples& s = recording.samples();
+    // From when both players had long been playing to the silence: the end's fades.
+    EXPECT_LT(largestStep(s, 0, endedAt - kRate / 5, end + kRate / 100), 0.04) << "the end clicks";
+    EXPECT_LE((end - endedAt) * 1000 / kRate,
+              (QtSoundBackend::bufferUs + QtSoundBackend::endFadeUs) / 1000 + 100)
+        << "the end waited for a long fade";
 }
 
 // Every sound starts at its first sample, also when no other client keeps the sink's latency
