@@ -2,7 +2,7 @@
 # Renders one score of the game's music to a stereo MP3 and checks it:
 # csound (orchestra + score, float WAV) -> ffmpeg (gain to -16 LUFS, peak limiter, MP3)
 # -> the MP3 as shipped is measured again (EBU R128 loudness, true peak, length, clean ends,
-# no drop-out inside the track).
+# heard from its first moment, no drop-out inside the track).
 # Any figure out of bounds fails the build with the file and the figure.
 # Usage: render_music.sh ORCHESTRA.orc SCORE.sco OUTPUT.mp3 MIN_SECONDS MAX_SECONDS
 set -euo pipefail
@@ -32,6 +32,11 @@ dropout_depth=6
 dropout_length=3
 dropout_margin_head=10
 dropout_margin_tail=15
+# The track is heard at once: the RMS level of its first opening_length seconds (dBFS) may lie at
+# most opening_depth below the integrated loudness. A screen's music that opens near silence
+# leaves a hole where the last screen's music fades out.
+opening_length=0.15
+opening_depth=20
 
 [ -r "$orchestra" ] || die "$orchestra: orchestra not readable"
 [ -r "$score" ] || die "$score: score not readable"
@@ -92,6 +97,11 @@ fi
 
 # What the player hears: the MP3 itself, decoded.
 read -r mp3_i mp3_lra mp3_tp < <(loudness "$work/out.mp3") || die "$score: cannot measure the MP3"
+# RMS level (dBFS) of the MP3's first opening_length seconds.
+opening=$(ffmpeg -hide_banner -nostats -t "$opening_length" -i "$work/out.mp3" \
+  -af astats=measure_perchannel=none -f null - 2>&1 |
+  awk '/Overall/ { o = 1 } o && /RMS level dB:/ { print ($NF ~ /inf/ ? -200 : $NF); exit }')
+[ -n "$opening" ] || die "$score: cannot measure the opening"
 probe=$(ffprobe -v error -select_streams a:0 \
   -show_entries stream=sample_rate,channels:format=duration -of csv=p=0 "$work/out.mp3") ||
   die "$score: cannot probe the MP3"
@@ -117,8 +127,8 @@ longest_dropout() {
       END { printf "%.1f %.1f\n", best + 0, at + 0 }'
 }
 
-summary=$(printf '%s: %.2f s, %s LUFS, LRA %s LU, true peak %s dBTP, %s Hz, %s channels' \
-  "$(basename "$output")" "$length" "$mp3_i" "$mp3_lra" "$mp3_tp" "$rate" "$channels")
+summary=$(printf '%s: %.2f s, %s LUFS, LRA %s LU, true peak %s dBTP, first %s s at %s dBFS RMS, %s Hz, %s channels' \
+  "$(basename "$output")" "$length" "$mp3_i" "$mp3_lra" "$mp3_tp" "$opening_length" "$opening" "$rate" "$channels")
 awk -v i="$mp3_i" -v t="$target" -v d="$tolerance" 'BEGIN { exit !(i >= t - d && i <= t + d) }' ||
   die "$score: loudness off target ($target LUFS +/- $tolerance LU): $summary"
 awk -v p="$mp3_tp" -v c="$peak_ceiling" 'BEGIN { exit !(p <= c) }' ||
@@ -129,6 +139,8 @@ read -r dropout dropout_at < <(longest_dropout "$work/out.mp3" "$mp3_i" "$length
   die "$score: cannot measure the short-term loudness"
 awk -v d="$dropout" -v m="$dropout_length" 'BEGIN { exit !(d <= m) }' ||
   die "$score: drop-out of $dropout s from $dropout_at s (short-term loudness more than $dropout_depth LU below the track's): $summary"
+awk -v o="$opening" -v i="$mp3_i" -v d="$opening_depth" 'BEGIN { exit !(o >= i - d) }' ||
+  die "$score: opens too quietly, the first $opening_length s at $opening dBFS RMS, more than $opening_depth dB below the track's $mp3_i LUFS: $summary"
 [ "$rate" = 44100 ] && [ "$channels" = 2 ] || die "$score: not 44.1 kHz stereo: $summary"
 awk -v h="${head_peak:-0}" -v e="${tail_peak:-0}" 'BEGIN { exit !(h <= -30 && e <= -40) }' ||
   die "$score: no clean start or end (first 10 ms peak $head_peak dBFS, last 50 ms $tail_peak dBFS)"

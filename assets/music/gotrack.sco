@@ -2,18 +2,19 @@
 ; Game-over music, C minor, 0:52. A slowing heartbeat under Cm9 - Abmaj7 - Fm9 - G7sus; the
 ; motif falls on the bells (G F Eb D, C) and a last low C bell rings out as the harmony settles on C minor.
 #include "chords.inc"
-i "Mix"    0    52   1.5 7
+i "Mix"    0    52   0.03 7
 i "Air"    0    52   -28 200 1800 5 0
 i "Drone"  0    50  6.00 -27 4
 ;          start dur  dB  cutoff fade  pitches
-i "Chord"  0    11   -26 900  3 $Cm9
+;          start dur  dB  cutoff attack release pitches
+i "Opening" 0   11   -26 900  0.2    3       $Cm9
 i "Chord"  11   11   -26 800  3 $Abmaj7
 i "Chord"  22   11   -26 700  3 $Fm9
 i "Chord"  33   11   -26 600  4 $G7sus
 i "Chord"  44   4    -26 600  4 6.00 7.07 8.03 8.10 0 0
 ;          start dur  dB  start Hz
-i "Pulse"  0.5  0.9  -13 118
-i "Pulse"  1.3  0.9  -16 118
+i "Pulse"  0.01 0.9  -13 118
+i "Pulse"  0.8  0.9  -16 118
 i "Pulse"  3.5  0.9  -12 116
 i "Pulse"  4.3  0.9  -15 116
 i "Pulse"  7    0.9  -12 114

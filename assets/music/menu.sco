@@ -2,13 +2,15 @@
 ; Menu music, D minor, 2:58. Passes of Dm9 - Bbmaj7 - Gm9 - A9sus under teal air and a low
 ; drone; the bells state the motif, soft keys arpeggiate from the second chord on, in the second
 ; pass a glass line sings above and the harmony opens to F Lydian before the return, and a
-; third, sparser pass lets the player linger in the menu.
+; third, sparser pass lets the player linger in the menu. It opens at once, on a low bell
+; over the first chord, so that the menu never comes up in silence.
 #include "chords.inc"
-i "Mix"    0    178  2 8
+i "Mix"    0    178  0.03 8
 i "Air"    0    178  -30 500 3000 6 -40
 i "Drone"  0    174  6.02 -28 6
 ;          start dur  dB  cutoff fade  pitches
-i "Chord"  0    14   -27 700  4 $Dm9
+;          start dur  dB  cutoff attack release pitches
+i "Opening" 0   14   -27 700  0.25   4       $Dm9
 i "Chord"  14   14   -27 800  4 $Bbmaj7
 i "Chord"  28   14   -27 900  4 $Gm9
 i "Chord"  42   14   -27 800  4 $A9sus
@@ -25,6 +27,7 @@ i "Chord"  154  18   -28 700  6 $Dm9
 i "Arp"    14   28   -24 0.375 1.6 8.02 8.05 8.09 9.02 9.04 0
 i "Arp"    56   38   -27 0.375 1.6 8.05 8.09 9.00 9.04 9.07 0
 ;          start dur  pitch dB pan
+i "Bell"   0.01 6    7.02 -21 0.5
 i "Bell"   4    4    8.02 -20 0.35
 i "Bell"   5    4    8.09 -21 0.65
 i "Bell"   6    4    8.04 -21 0.4

@@ -13,7 +13,7 @@
 ;  10:00 return         D minor re-voiced (Bbmaj7/D, Gm9/C) to D major (add9): the motif whole
 ;  12:40 coda           Dadd9 and Bbmaj7/D, air, glass and a bell every half minute
 #include "chords.inc"
-i "Mix"    0    880  4 10
+i "Mix"    0    880  0.03 10
 
 ; control room
 b 0
@@ -21,7 +21,8 @@ b 0
 i "Air"    0    132  -30 400 2600 10 -40
 i "Drone"  0    132  6.02 -28 10
 ;          start dur  dB  cutoff fade  pitches
-i "Chord"  0    24   -27 650  5 $Dm9
+;          start dur  dB  cutoff attack release pitches
+i "Opening" 0   24   -27 650  0.3    5       $Dm9
 i "Chord"  24   12   -27 750  5 $Bbmaj7
 i "Chord"  36   18   -27 800  5 $Gm9
 i "Chord"  54   10   -27 750  4 $A9sus
@@ -29,6 +30,7 @@ i "Chord"  64   30   -27 900  5 $Dm9
 i "Chord"  94   14   -27 1000 5 $BbmajD
 i "Chord"  108  16   -27 950  6 $Gm9
 ;          start dur  pitch dB pan
+i "Bell"   0.01 8    7.02 -21 0.5
 i "Bell"   10   4    8.02 -21 0.35
 i "Bell"   11.2 4    8.09 -22 0.65
 i "Bell"   12.4 4    8.04 -22 0.4

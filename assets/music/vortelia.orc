@@ -77,6 +77,21 @@ instr Chord
   turnoff
 endin
 
+; The chord a track opens with: pads that are there at once, so that the music is heard from the
+; moment its screen appears, and fade into the next chord. p4 level dB per voice, p5 cutoff Hz,
+; p6 attack s, p7 release s (the overlap with the next chord), p8..p13 pitches (0 = none).
+instr Opening
+  ii = 8
+  while ii <= 13 do
+    ipch = p(ii)
+    if ipch > 0 then
+      schedule "Pad", 0, p3 + p7, ipch, p4 - (ii == 8 && ipch < 7 ? 4 : 0), p5, p6, p7
+    endif
+    ii += 1
+  od
+  turnoff
+endin
+
 ; Glass choir: soft additive tone with a slow tremolo and vibrato. p4 pitch, p5 dB, p6 attack,
 ; p7 release, p8 pan (0 left .. 1 right)
 instr Glass
