@@ -1,7 +1,8 @@
 // The real game with a real sound device: a private PulseAudio server with a null sink, started by
 // the test. A sound file that is missing or not music gives the sound error box naming the command;
 // after its OK the game goes on, and closing the quest screen still resets the flags. The server
-// knows the game's music by the game's name, icon and role.
+// knows the game's music by the game's name, icon and role. The music carries on through every
+// screen change that closes a track, recorded from the sink's monitor.
 
 #include "e2e/e2e_flow.h"
 #include "support/sound_server.h"
@@ -9,6 +10,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 using namespace vortelia::testing;
 using namespace std::chrono_literals;
@@ -172,6 +175,99 @@ TEST(SoundDeviceIdentity, TheServerKnowsTheMusicByTheGamesNameIconAndRole) {
     ASSERT_FALSE(streams.empty()) << "the game never played on the sound server";
     const auto clients = soundServerProperties(sound.address(), "clients", process.processId());
     expectNamedAfterTheGame(clients, streams);
+    killAll(game.path(QStringLiteral("game")));
+}
+
+// The RMS level (dBFS) of each 100-ms window of the recording from `from` on, for `count` windows;
+// both channels together.
+std::vector<double> levels(const std::vector<qint16>& s, qint64 from, int count) {
+    constexpr qint64 window = MonitorRecording::rate / 10;
+    std::vector<double> out;
+    for (int w = 0; w < count; ++w) {
+        double sum = 0;
+        const qint64 begin = std::max<qint64>(from + w * window, 0) * 2;
+        const qint64 end = std::min<qint64>(begin + window * 2, static_cast<qint64>(s.size()));
+        for (qint64 i = begin; i < end; ++i)
+            sum += double(s[size_t(i)]) * s[size_t(i)];
+        const double rms = end > begin ? std::sqrt(sum / double(end - begin)) / 32768.0 : 0;
+        out.push_back(rms > 0 ? 20 * std::log10(rms) : -120);
+    }
+    return out;
+}
+
+// The menu to the prologue, the prologue to the quest screen and the quest screen to the game-over
+// screen each close the track that played and start the next: the closed one fades out while the
+// next comes in, so that no 100-ms window from the click on falls more than 15 dB below the music's
+// level in the second before it.
+TEST(SoundDeviceChanges, TheMusicCarriesOnThroughEveryScreenChangeWithoutAHole) {
+    X11Session x;
+    ASSERT_TRUE(x.ok()) << "these tests need an X server in $DISPLAY (./dev/test starts one)";
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "no private PulseAudio server: " << sound.why();
+    qputenv("PULSE_SERVER", sound.address().toUtf8());
+    MonitorRecording recording(20);
+    qunsetenv("PULSE_SERVER");
+    ASSERT_EQ(recording.failure(), "");
+    GameCopy game;
+    QProcess process;
+    ASSERT_NO_FATAL_FAILURE(startGame(process, game, sound));
+    const auto splash = x.waitForWindow(gameTitle, 20s, splashSize);
+    ASSERT_TRUE(splash) << "no splash";
+    const auto menu = waitForNewWindow(x, menuSize, splash, 20s);
+    ASSERT_TRUE(menu) << "no menu";
+    // The new screen's music plays on for a while before the next change.
+    const auto playOn = [&](qint64 ms) {
+        const qint64 until = recording.frames() + MonitorRecording::rate * ms / 1000;
+        return recording.waitFor([&](const std::vector<qint16>& s) { return qint64(s.size() / 2) >= until; },
+                                 int(ms) + 10000);
+    };
+    struct Change {
+        const char* name;
+        qint64 at; // the recorded frame when the change began
+    };
+    std::vector<Change> changes;
+    ASSERT_TRUE(playOn(2500));
+
+    changes.push_back({"menu -> prologue", recording.frames()});
+    x.click(*menu, {536 + 120, 216 + 20});
+    const auto prologue = waitForNewWindow(x, prologueSize, std::nullopt, 10s);
+    ASSERT_TRUE(prologue) << "no prologue";
+    ASSERT_TRUE(playOn(2500));
+
+    changes.push_back({"prologue -> quest", recording.frames()});
+    x.click(*prologue, {304 + 92, 504 + 20});
+    const auto quest = waitForNewWindow(x, questSize, std::nullopt, 10s);
+    ASSERT_TRUE(quest) << "no quest screen";
+    ASSERT_TRUE(playOn(2500));
+
+    // F8 loads a passage and plays nothing; the game-over row comes with one of the clicks after it.
+    changes.push_back({"quest -> game over", recording.frames()});
+    const auto over = pressF8AndEnd(x, *quest);
+    ASSERT_TRUE(over) << "no game-over screen";
+    ASSERT_TRUE(playOn(2500));
+
+    const std::vector<qint16>& s = recording.samples();
+    constexpr qint64 second = MonitorRecording::rate;
+    for (size_t c = 0; c < changes.size(); ++c) {
+        const Change& change = changes[c];
+        const qint64 next = c + 1 < changes.size() ? changes[c + 1].at : qint64(s.size() / 2) - second / 2;
+        const std::vector<double> before = levels(s, change.at - second, 10);
+        double sum = 0;
+        for (const double l : before)
+            sum += std::pow(10, l / 10);
+        const double level = 10 * std::log10(sum / double(before.size()));
+        const std::vector<double> after = levels(s, change.at, int((next - change.at) * 10 / second));
+        std::string figures;
+        for (const double l : after)
+            figures += std::to_string(int(std::lround(l))) + " ";
+        std::printf("%s: %.1f dBFS before, then %s\n", change.name, level, figures.c_str());
+        const auto lowest = std::min_element(after.begin(), after.end());
+        ASSERT_NE(lowest, after.end());
+        EXPECT_GE(*lowest, level - 15)
+            << change.name << ": the music drops from " << level << " dBFS to " << *lowest << " dBFS, "
+            << (lowest - after.begin()) * 100 << " ms after the change began; windows: " << figures;
+    }
     killAll(game.path(QStringLiteral("game")));
 }
 
