@@ -209,6 +209,13 @@ TEST(SoundDeviceChanges, TheMusicCarriesOnThroughEveryScreenChangeWithoutAHole) 
     MonitorRecording recording(20);
     qunsetenv("PULSE_SERVER");
     ASSERT_EQ(recording.failure(), "");
+    // The recording keeps pace with the clock, or a change's place in it would be wrong.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 first = recording.frames();
+    const auto behindMs = [&] {
+        return clock.elapsed() - (recording.frames() - first) * 1000 / MonitorRecording::rate;
+    };
     GameCopy game;
     QProcess process;
     ASSERT_NO_FATAL_FAILURE(startGame(process, game, sound));
@@ -229,12 +236,14 @@ TEST(SoundDeviceChanges, TheMusicCarriesOnThroughEveryScreenChangeWithoutAHole) 
     std::vector<Change> changes;
     ASSERT_TRUE(playOn(2500));
 
+    EXPECT_LT(behindMs(), 250) << "the recording lags behind the clock";
     changes.push_back({"menu -> prologue", recording.frames()});
     x.click(*menu, {536 + 120, 216 + 20});
     const auto prologue = waitForNewWindow(x, prologueSize, std::nullopt, 10s);
     ASSERT_TRUE(prologue) << "no prologue";
     ASSERT_TRUE(playOn(2500));
 
+    EXPECT_LT(behindMs(), 250) << "the recording lags behind the clock";
     changes.push_back({"prologue -> quest", recording.frames()});
     x.click(*prologue, {304 + 92, 504 + 20});
     const auto quest = waitForNewWindow(x, questSize, std::nullopt, 10s);
@@ -242,6 +251,7 @@ TEST(SoundDeviceChanges, TheMusicCarriesOnThroughEveryScreenChangeWithoutAHole) 
     ASSERT_TRUE(playOn(2500));
 
     // F8 loads a passage and plays nothing; the game-over row comes with one of the clicks after it.
+    EXPECT_LT(behindMs(), 250) << "the recording lags behind the clock";
     changes.push_back({"quest -> game over", recording.frames()});
     const auto over = pressF8AndEnd(x, *quest);
     ASSERT_TRUE(over) << "no game-over screen";

@@ -109,11 +109,16 @@ MonitorRecording::MonitorRecording(int latencyMs) {
         failure_ = "parec is not installed (dev/setup installs pulseaudio-utils)";
         return;
     }
+    const QString path = dir_.filePath(QStringLiteral("monitor.raw"));
+    recorder_.setStandardOutputFile(path);
     recorder_.start(parec,
                     {QStringLiteral("-d"), QStringLiteral("null.monitor"), QStringLiteral("--raw"),
                      QStringLiteral("--format=s16le"), QStringLiteral("--rate=%1").arg(rate),
                      QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=%1").arg(latencyMs)});
+    file_.setFileName(path);
     failure_ = "parec sent nothing: " + recorder_.errorString().toStdString();
+    if (!recorder_.waitForStarted(5000) || !file_.open(QIODevice::ReadOnly))
+        return;
     // Recording once the first bytes come.
     if (waitFor([](const std::vector<qint16>& s) { return !s.empty(); }, 10000))
         failure_.clear();
@@ -128,7 +133,8 @@ MonitorRecording::~MonitorRecording() {
 }
 
 void MonitorRecording::take() {
-    pending_ += recorder_.readAllStandardOutput();
+    if (file_.isOpen())
+        pending_ += file_.readAll();
     const qsizetype whole = pending_.size() - pending_.size() % 4;
     if (whole == 0)
         return;
@@ -139,11 +145,10 @@ void MonitorRecording::take() {
 }
 
 bool MonitorRecording::wait(int ms) {
-    // The test's own events go on meanwhile; returns early when bytes come, false once the
-    // recorder has ended.
+    // The test's own events go on meanwhile; returns early only if the recorder ended, and then
+    // false.
     QCoreApplication::processEvents();
-    recorder_.waitForReadyRead(ms);
-    return recorder_.state() == QProcess::Running;
+    return !recorder_.waitForFinished(ms) && recorder_.state() == QProcess::Running;
 }
 
 qint64 MonitorRecording::frames() {

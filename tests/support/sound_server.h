@@ -2,6 +2,7 @@
 // A PulseAudio server of the test's own, for tests that need a real sound device, and a recorder
 // of what its sink plays.
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -42,7 +43,9 @@ void expectNamedAfterTheGame(const std::vector<std::map<QString, QString>>& clie
 
 // What the null sink plays, recorded from its monitor in the sink's own format (16-bit stereo at
 // 44.1 kHz), so that a stream played alone comes back as it was sent, to within a unit. Records
-// from the server in $PULSE_SERVER.
+// from the server in $PULSE_SERVER into a file, never a pipe: a pipe that the test does not read
+// while it waits for a window fills, the recorder stops taking the monitor's sound, and what comes
+// later lies seconds behind the moment it was played.
 class MonitorRecording {
 public:
     // How far the recorder may lag behind the sink. A short lag also keeps the sink's own latency
@@ -65,6 +68,8 @@ private:
     void take();
     bool wait(int ms);
 
+    QTemporaryDir dir_;
+    QFile file_; // what the recorder has written, read from where the last take() stopped
     QProcess recorder_;
     QByteArray pending_;
     std::vector<qint16> samples_;
