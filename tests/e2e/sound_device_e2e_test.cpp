@@ -2,9 +2,11 @@
 // the test. A sound file that is missing or not music gives the sound error box naming the command;
 // after its OK the game goes on, and closing the quest screen still resets the flags. The server
 // knows the game's music by the game's name, icon and role. The music carries on through every
-// screen change that closes a track, recorded from the sink's monitor.
+// screen change that closes a track, and the launcher's game plays the splash sting whole as the
+// splash shows, both recorded from the sink's monitor.
 
 #include "e2e/e2e_flow.h"
+#include "platform/mp3_decoder.h"
 #include "support/sound_server.h"
 
 #include <X11/keysym.h>
@@ -278,6 +280,98 @@ TEST(SoundDeviceChanges, TheMusicCarriesOnThroughEveryScreenChangeWithoutAHole) 
             << change.name << ": the music drops from " << level << " dBFS to " << *lowest << " dBFS, "
             << (lowest - after.begin()) * 100 << " ms after the change began; windows: " << figures;
     }
+    killAll(game.path(QStringLiteral("game")));
+}
+
+// The whole file as the game's decoder gives it, left and right interleaved.
+std::vector<qint16> decodedFile(const QString& path) {
+    std::vector<qint16> all;
+    QString error;
+    auto decoder = vortelia::Mp3Decoder::open(path, error);
+    if (!decoder)
+        return all;
+    char piece[4096];
+    for (qint64 n; (n = decoder->read(piece, sizeof piece)) > 0;) {
+        const auto* samples = reinterpret_cast<const qint16*>(piece);
+        all.insert(all.end(), samples, samples + n / 2);
+    }
+    return all;
+}
+
+// The first and last frame louder than about -60 dBFS on either channel, or -1.
+std::pair<qint64, qint64> heardSpan(const std::vector<qint16>& s, qint64 from) {
+    constexpr int heard = 33;
+    qint64 first = -1, last = -1;
+    for (qint64 i = std::max<qint64>(from, 0) * 2; i < qint64(s.size()); ++i) {
+        if (std::abs(s[size_t(i)]) > heard) {
+            if (first < 0)
+                first = i / 2;
+            last = i / 2;
+        }
+    }
+    return {first, last};
+}
+
+// Started by the launcher, the game plays its splash sting as the splash shows, and the whole of it,
+// to its last note.
+TEST(SoundDeviceLauncher, TheSplashStingPlaysWholeAsTheSplashShows) {
+    X11Session x;
+    ASSERT_TRUE(x.ok()) << "these tests need an X server in $DISPLAY (./dev/test starts one)";
+    PrivateSoundServer sound;
+    if (!sound.ready())
+        GTEST_SKIP() << "no private PulseAudio server: " << sound.why();
+    qputenv("PULSE_SERVER", sound.address().toUtf8());
+    MonitorRecording recording(20);
+    qunsetenv("PULSE_SERVER");
+    ASSERT_EQ(recording.failure(), "");
+    GameCopy game;
+    const std::vector<qint16> sting = decodedFile(game.path(QStringLiteral("sound/into.mp3")));
+    const auto [stingFirst, stingLast] = heardSpan(sting, 0);
+    ASSERT_GE(stingFirst, 0) << "the sting's file is silent";
+
+    QProcess launcher;
+    QProcessEnvironment env = onTheDisplay();
+    env.insert(QStringLiteral("PULSE_SERVER"), sound.address());
+    launcher.setProcessEnvironment(env);
+    launcher.setWorkingDirectory(game.root());
+    const qint64 launched = recording.frames();
+    launcher.start(game.path(QStringLiteral("Prelaunch")), {});
+    ASSERT_TRUE(launcher.waitForStarted(10000));
+    const auto splash = x.waitForWindow(gameTitle, 25s, splashSize);
+    ASSERT_TRUE(splash) << "the launcher did not start the game";
+    const qint64 shown = recording.frames();
+    // The menu's music begins 6.258 s after the splash; the sting is over before.
+    constexpr qint64 rate = MonitorRecording::rate;
+    ASSERT_TRUE(recording.waitFor(
+        [&](const std::vector<qint16>& s) { return qint64(s.size() / 2) >= shown + 6 * rate; }, 20000));
+    std::vector<qint16> s = recording.samples();
+    s.resize(size_t(shown + 6 * rate) * 2);
+    const auto [first, last] = heardSpan(s, launched);
+    ASSERT_GE(first, 0) << "the sting was never heard";
+    EXPECT_GE(first, shown - rate / 4) << "the sting began before the splash showed";
+    EXPECT_LE(first, shown + rate / 4)
+        << "the sting began " << (first - shown) * 1000 / rate << " ms after the splash showed";
+    // Each 100-ms window of the file is heard in order and as loud. A sink starved of time under a
+    // loaded machine may pause for a moment, which delays what follows and loses nothing: up to
+    // 0.3 s of such pauses pass.
+    constexpr qint64 window = rate / 10, step = rate / 1000, mostDelay = rate * 3 / 10;
+    const int windows = int((stingLast - stingFirst) / window);
+    qint64 delay = 0; // frames the recording runs behind the file
+    for (int w = 0; w < windows; ++w) {
+        const double want = levels(sting, stingFirst + w * window, 1)[0];
+        qint64 d = delay;
+        while (d <= mostDelay && std::abs(levels(s, first + w * window + d, 1)[0] - want) > 1.0)
+            d += step;
+        if (d > mostDelay) {
+            ADD_FAILURE() << "100-ms window " << w << " of the sting (" << want
+                          << " dBFS in the file) was not heard; "
+                          << "there: " << levels(s, first + w * window + delay, 1)[0] << " dBFS";
+            break;
+        }
+        delay = d;
+    }
+    EXPECT_NEAR(double(last - first - delay) / rate, double(stingLast - stingFirst) / rate, 0.05)
+        << "its length, " << delay * 1000 / rate << " ms of pauses left out";
     killAll(game.path(QStringLiteral("game")));
 }
 
