@@ -323,7 +323,7 @@ void Engine::tellWhatTheAnswerBoxWants(Qt::FocusReason reason) {
     // the box is for is said after either. Queued: said with the focus event, it would be cut off by it.
     QTimer::singleShot(0, announcer_, [this] {
         if (answerBox_->hasFocus())
-            announcer_->announce(QStringLiteral("Впиши пароль и щёлкни по «Enter parol»."));
+            announcer_->announce(QStringLiteral("Впиши пароль, затем Tab и Enter на кнопке «Enter parol»."));
     });
 }
 

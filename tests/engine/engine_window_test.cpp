@@ -416,7 +416,8 @@ TEST_F(EngineWindowTest, ComingIntoTheAnswerBoxTellsAScreenReaderWhatItWants) {
     ASSERT_TRUE(window.answerBox()->hasFocus());
     EXPECT_TRUE(events.shown(announcer).isEmpty()) << "said with the focus event, which would cut it off";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !events.shown(announcer).isEmpty(); }, 2000));
-    EXPECT_EQ(events.shown(announcer), QStringList{"Впиши пароль и щёлкни по «Enter parol»."});
+    EXPECT_EQ(events.shown(announcer),
+              QStringList{"Впиши пароль, затем Tab и Enter на кнопке «Enter parol»."});
     events.clear();
     QWidget other;
     other.show();
