@@ -81,11 +81,11 @@ BLNC::BLNC(const Services& services) : services_(services) {
     input_->setFont(look::sansFont(16));
     input_->setAccessibleName(QStringLiteral("Команда"));
     // Said with the line when the console comes: what to do here, which the screen shows no word of.
-    input_->setAccessibleDescription(QStringLiteral("Напечатай команду, затем Tab и пробел: кнопка «Пуск»."));
+    input_->setAccessibleDescription(QStringLiteral("Напечатай команду, затем Tab и Enter: кнопка «Пуск»."));
     leaveKeypadToScreenReader(*input_);
     // Enter does nothing here, which a player who cannot see the screen cannot tell.
     connect(input_, &QLineEdit::returnPressed, this, [this] {
-        announcer_->announce(QStringLiteral("Команды запускает кнопка «Пуск»: Tab, затем пробел."));
+        announcer_->announce(QStringLiteral("Команды запускает кнопка «Пуск»: Tab, затем Enter."));
     });
     look::setColours(*input_, {{QPalette::Base, look::inputBack}, {QPalette::Text, look::inputText}});
 

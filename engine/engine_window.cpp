@@ -99,8 +99,11 @@ Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services
         place_->setAccessibleName(placeDescription(place));
     });
     connect(&quest_, &Quest::storyCleared, storyPanel_, [this] { storyPanel_->setPaneText({}); });
-    connect(&quest_, &Quest::storyLineAdded, storyPanel_,
-            [this](const QString& line) { storyPanel_->appendPaneText(line + QStringLiteral("\r\n")); });
+    connect(&quest_, &Quest::storyLineAdded, storyPanel_, [this](const QString& line) {
+        // Apart: a line of many megabytes is not copied once more to end it.
+        storyPanel_->appendPaneText(line);
+        storyPanel_->appendPaneText(u"\r\n");
+    });
     connect(&quest_, &Quest::slotsChanged, this, &Engine::showSlots);
     connect(&quest_, &Quest::coloursChanged, this, &Engine::showColours);
     connect(&quest_, &Quest::flagsChanged, this, &Engine::showFlags);
@@ -129,7 +132,10 @@ Engine::Engine(Quest& quest, const Services& services) : quest_(quest), services
         // The focus first, where the player goes on: a screen reader says the control in focus, and
         // the passage after it is not cut short by it.
         const bool waitsForWord = quest_.scene().answerShown && quest_.scene().answerText.isEmpty();
-        keys_->focus(waitsForWord ? answerBox_ : nullptr);
+        const auto shownSlot =
+            std::find_if(slots_.begin(), slots_.end(), [](const HotSpot* slot) { return !slot->isHidden(); });
+        QWidget* firstChoice = shownSlot != slots_.end() ? *shownSlot : nullptr;
+        keys_->focus(waitsForWord ? answerBox_ : firstChoice);
         announcer_->announce(sceneSpeech());
         announcedStory_ = quest_.scene().story;
         clickedCaption_.clear();
@@ -322,7 +328,8 @@ void Engine::tellWhatTheAnswerBoxWants(Qt::FocusReason reason) {
     // A screen reader may take the caret's move before the focus and then say only "blank"; what
     // the box is for is said after either. Queued: said with the focus event, it would be cut off by it.
     QTimer::singleShot(0, announcer_, [this] {
-        if (answerBox_->hasFocus())
+        // Once a word is in the box, the player knows what it is for.
+        if (answerBox_->hasFocus() && answerBox_->text().isEmpty())
             announcer_->announce(QStringLiteral("Впиши пароль, затем Tab и Enter на кнопке «Enter parol»."));
     });
 }
@@ -340,8 +347,12 @@ bool Engine::playKey(const QKeyEvent& event) {
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
     for (int slot = 0; slot < 3; ++slot) {
         if (event.key() == digits[slot][0] || (keypad && event.key() == digits[slot][1])) {
-            if (!event.isAutoRepeat() && slots_[slot]->isVisible())
+            if (KeyboardPlay::repeated(event))
+                return true;
+            if (slots_[slot]->isVisible())
                 slots_[slot]->activateFromKeyboard();
+            else // nothing on screen would tell the player
+                announcer_->announce(QStringLiteral("Варианта %1 здесь нет.").arg(slot + 1));
             return true;
         }
     }

@@ -3,7 +3,9 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -23,10 +25,44 @@ bool usable(const QWidget* widget) {
     return widget && widget->isVisible() && widget->isEnabled();
 }
 
+// When each key was last let go, by the window system's clock.
+QHash<int, quint64>& releases() {
+    static QHash<int, quint64> at;
+    return at;
+}
+
+// Sees every key let go in the program, to tell a held key's repeats.
+class KeyReleases : public QObject {
+public:
+    explicit KeyReleases(QObject* application) : QObject(application) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            releases().insert(key->key(), key->timestamp());
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+bool KeyboardPlay::repeated(const QKeyEvent& press) {
+    if (press.isAutoRepeat())
+        return true;
+    const auto released = releases().constFind(press.key());
+    return released != releases().constEnd() && *released == press.timestamp() && press.timestamp() != 0;
+}
 
 KeyboardPlay::KeyboardPlay(QWidget* window, std::vector<QWidget*> controls)
     : QObject(window), window_(window) {
+    static const bool watching = [] {
+        if (QCoreApplication* application = QCoreApplication::instance())
+            application->installEventFilter(new KeyReleases(application));
+        return true;
+    }();
+    (void)watching;
     window_->installEventFilter(this);
     for (QWidget* control : controls)
         insert(static_cast<int>(controls_.size()), control);
@@ -102,7 +138,7 @@ bool KeyboardPlay::handleKey(QWidget* at, QKeyEvent& key) {
     auto* spot = qobject_cast<HotSpot*>(at);
     if (spot && (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space)) {
         // A held key repeats; one press is one choice.
-        if (!key.isAutoRepeat())
+        if (!repeated(key))
             spot->activateFromKeyboard();
         return true;
     }

@@ -29,6 +29,11 @@ public:
     // The first shown and enabled control in reading order, or null.
     QWidget* first() const;
 
+    // Whether a key press is a held key repeating: flagged so by Qt, or, where Qt's look ahead missed
+    // it on a busy machine, a press that came with the very time of the key's release before it (the
+    // window system repeats a key as a release and a press at one moment).
+    static bool repeated(const QKeyEvent& press);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -139,7 +139,7 @@ TEST_F(ConsoleWindowTest, AScreenReaderSeesButtonsThePanesTextAndTheShownPicture
     EXPECT_EQ(name(window.clearSpot()), QStringLiteral("Очистить"));
     EXPECT_EQ(name(window.runSpot()), QStringLiteral("Пуск"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.inputLine())->text(QAccessible::Description),
-              QStringLiteral("Напечатай команду, затем Tab и пробел: кнопка «Пуск»."));
+              QStringLiteral("Напечатай команду, затем Tab и Enter: кнопка «Пуск»."));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(window.runSpot())->role(), QAccessible::Button);
     EXPECT_EQ(text(window.logPane()), QStringLiteral(">_"));
     runTyped(QStringLiteral("command^diec<my_foto.see"));
@@ -177,7 +177,7 @@ TEST_F(ConsoleWindowTest, EachReplyIsAnnouncedWithItsDocument) {
     events.clear();
     const QString log = shownLog();
     QTest::keyClick(window.inputLine(), Qt::Key_Return);
-    EXPECT_EQ(events.shown(announcer), QStringList{"Команды запускает кнопка «Пуск»: Tab, затем пробел."});
+    EXPECT_EQ(events.shown(announcer), QStringList{"Команды запускает кнопка «Пуск»: Tab, затем Enter."});
     EXPECT_EQ(shownLog(), log);
 }
 

@@ -307,11 +307,11 @@ TEST_F(BlindPlayer, HearsTheConsoleSayGoodByeBeforeTheGameEnds) {
     desktop.press(QStringLiteral("KP_Separator"));
     hear(QStringLiteral("консоль управления AI Voriva VUR"));
     hear(QStringLiteral("Команда text"));
-    hear(QStringLiteral("Напечатай команду, затем Tab и пробел: кнопка «Пуск»."));
+    hear(QStringLiteral("Напечатай команду, затем Tab и Enter: кнопка «Пуск»."));
     desktop.type(QStringLiteral("command^end<consol"));
     key(QStringLiteral("Return")); // runs nothing, and says what does
-    hear(QStringLiteral("notification Команды запускает кнопка «Пуск»: Tab, затем пробел."));
-    key(QStringLiteral("Tab space"));
+    hear(QStringLiteral("notification Команды запускает кнопка «Пуск»: Tab, затем Enter."));
+    key(QStringLiteral("Tab Return"));
     // Said before the game goes, which it then does on its own, the story flags kept.
     hear(QStringLiteral("notification Good By!\nИгра окончена."));
     ASSERT_TRUE(game.waitForFinished(10000));

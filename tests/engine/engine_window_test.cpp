@@ -243,9 +243,21 @@ TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheScene
     QKeyEvent held(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
     QApplication::sendEvent(focused(), &held);
     EXPECT_EQ(quest.scene().story, QStringLiteral("Ресторан.\r\n")) << "a held key repeats";
+    // A held key repeats as a release and a press at one moment, which Qt may not flag on a busy
+    // machine.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    release.setTimestamp(424242);
+    QApplication::sendEvent(focused(), &release);
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    again.setTimestamp(424242);
+    QApplication::sendEvent(focused(), &again);
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Ресторан.\r\n")) << "a repeat at the release's moment";
     events.clear();
     press(Qt::Key_F5);
     EXPECT_EQ(events.shown(announcer), QStringList{"Ресторан.\nВарианты. 2: Назад."});
+    events.clear();
+    press(Qt::Key_3);
+    EXPECT_EQ(events.shown(announcer), QStringList{"Варианта 3 здесь нет."});
     press(Qt::Key_Down, Qt::KeypadModifier); // the keypad's 2 with NumLock off
     EXPECT_EQ(quest.scene().story, QStringLiteral("Холл. Три арки.\r\n"));
     EXPECT_EQ(focused(), slot(0));
@@ -273,8 +285,12 @@ TEST_F(EngineWindowTest, WithAScreenReaderADigitTakesItsChoiceAndF5ReadsTheScene
         << "the scene says the field itself";
     press(Qt::Key_2);
     EXPECT_EQ(window.answerBox()->text(), QStringLiteral("2")) << "a digit in the box is typed";
+    window.answerBox()->setText(QStringLiteral("qz"));
     press(Qt::Key_Tab);
-    EXPECT_NE(focused(), window.answerBox());
+    EXPECT_EQ(focused(), slot(1)) << "Tab leads from the box to «Enter parol»";
+    press(Qt::Key_Return);
+    EXPECT_EQ(quest.scene().story, QStringLiteral("Конец.\r\n"));
+    EXPECT_EQ(focused(), slot(1)) << "the word taken, the scene's choice has the focus, not the box";
     press(Qt::Key_F8);
     EXPECT_EQ(quest.scene().story, QStringLiteral("Конец.\r\n"));
 }
