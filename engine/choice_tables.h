@@ -25,9 +25,9 @@ struct Condition {
 
 enum class Effect : unsigned char {
     None,
-    SetFlagB,      // "1" to engdat\b.gdf
-    SetFlagBC,     // "1" to engdat\bc.gdf
-    SetFlagC,      // "1" to engdat\c.gdf
+    SetFlagB,      // "1" to engdat\b.gdf: the bank has been visited and lets the player in no more
+    SetFlagBC,     // "1" to engdat\bc.gdf: the cell's card is found, the planetarium asks for its code
+    SetFlagC,      // "1" to engdat\c.gdf: the card's code was used, the club's door opens
     ShowAnswerBox, // shown, its text kept
     GameOver,      // the game-over switch, instead of everything else
     Console,       // the quest screen hides, the console shows, instead of everything else

@@ -11,6 +11,9 @@
 
 namespace vortelia {
 
+// What the story remembers: B, the bank has been visited (it lets the player in once); BC, the card
+// was found in the bank's cell; C, the card's code was used in the planetarium (the club asks for its
+// own code then).
 enum class Flag { B, C, BC };
 
 // "engdat\b.gdf", "engdat\c.gdf", "engdat\bc.gdf"

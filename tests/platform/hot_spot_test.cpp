@@ -1,5 +1,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/hot_spot.h"
+#include "shell/game_over.h"
+#include "support/fakes.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +15,6 @@
 #include <vector>
 
 using namespace vortelia;
-
-namespace vortelia {
-// One of the game's screens, as a screen reader sees it: a frame of its own.
-class TestScreen : public QWidget {
-    Q_OBJECT
-};
-} // namespace vortelia
 
 TEST(HotSpot, ALeftClickInsideCountsOnceAndNothingElseCounts) {
     QWidget window;
@@ -112,11 +107,13 @@ TEST(HotSpot, WhileAScreenReaderIsOnOneGestureTakesOneChoiceUntilWhatItBroughtIs
 // window clicked in has not.
 TEST(HotSpot, AScreenReaderAskingForTheWindowThatCameLetsTheNextGestureIn) {
     ScreenReaderStandIn standIn;
-    TestScreen first;
+    // Two of the game's screens, each a frame of its own to a screen reader.
+    vortelia::testing::Fakes f;
+    GameOver first(f.services);
     auto* spot = new HotSpot(&first, "Label2", QRect(10, 10, 80, 40));
     first.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&first));
-    TestScreen second;
+    GameOver second(f.services);
     QObject::connect(spot, &HotSpot::clicked, [&] { second.show(); });
     spot->activate();
     EXPECT_FALSE(HotSpot::answering());
@@ -125,5 +122,3 @@ TEST(HotSpot, AScreenReaderAskingForTheWindowThatCameLetsTheNextGestureIn) {
     QAccessible::queryAccessibleInterface(&second)->text(QAccessible::Name);
     EXPECT_TRUE(HotSpot::answering());
 }
-
-#include "hot_spot_test.moc"

@@ -138,9 +138,10 @@ constexpr double wanted = 4.5;
 
 void expectLegible(const char* what, const Lowest& lowest) {
     std::printf("%s: %.2f\n", what, lowest.ratio);
-    EXPECT_GE(lowest.ratio, wanted) << what << ": text " << lowest.text.name().toStdString() << " over "
-                                    << lowest.under.name().toStdString()
-                                    << " (the colours a window paints are named in platform/qt/look.h)";
+    EXPECT_GE(lowest.ratio, wanted)
+        << what << ": text " << lowest.text.name().toStdString() << " over "
+        << lowest.under.name().toStdString()
+        << " (the colours a window paints are named in platform/qt/colours.h and valued in colours.cpp)";
 }
 
 } // namespace
