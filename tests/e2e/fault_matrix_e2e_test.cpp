@@ -598,7 +598,11 @@ TEST_P(FaultMatrix, EndsAsTheRowSays) {
         }
         const qint64 grown = residentKb() - afterFirst;
         // Each trip took 16 MB more while every menu read the cursor anew and kept the old one.
+        // AddressSanitizer keeps what is freed in quarantine, resident: the trips still run there,
+        // the memory is judged by the other builds.
+#if !defined(__SANITIZE_ADDRESS__)
         EXPECT_LT(grown, 8 * 1024) << "kB more after " << trips << " trips";
+#endif
         std::fprintf(stderr, "resident memory grew by %lld kB over %d trips\n", static_cast<long long>(grown),
                      trips);
         x.click(*menu, {536 + 120, 384 + 20});
